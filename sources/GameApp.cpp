@@ -5,6 +5,7 @@
 #include "ChangeSceneEvent.h"
 #include "DifficultyManager.h"
 #include "Event.h"
+#include "GameOverScene.h"
 #include "GraphicsDevice.h"
 #include "InGameScene.h"
 #include "InputManager.h"
@@ -181,6 +182,9 @@ void GameApp::ChangeScene(int sceneId) {
         break;
     case SCENE_PLAY:
         scene = new PlayScene();
+        break;
+    case SCENE_GAMEOVER:
+        scene = new GameOverScene();
         break;
     case SCENE_QUIT:
         PostMessageA(GetHWND(), WM_CLOSE, 0, 0);
