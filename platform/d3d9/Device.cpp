@@ -87,21 +87,6 @@ Device* Device::Newest() {
     return g_newest;
 }
 
-HRESULT WINAPI Device::QueryInterface(REFIID, void** object) {
-    if (object != nullptr) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG WINAPI Device::AddRef() {
-    return ++refs_;
-}
-
-ULONG WINAPI Device::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 bool Device::Alive() const {
     return renderer_ != nullptr && SDL_GetWindowFromID(windowId_) == window_;
 }

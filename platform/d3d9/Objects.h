@@ -7,20 +7,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "ole32/ComObject.h"
+
 namespace layer {
 
 // A device on one window: an SDL renderer whose target is a back buffer texture of its own, shown
 // scaled to the window, aspect kept, by Present. Outside the drawing calls the renderer draws to the
 // window, so SDL_RenderWindowToLogical on SDL_GetRenderer(window) maps window pixels to back-buffer
 // pixels (its logical size is the back buffer's).
-class Device final : public IDirect3DDevice9 {
+class Device final : public ComObject<IDirect3DDevice9> {
 public:
     // The device on the window; fills the zero fields of params as Direct3D does.
     static HRESULT Create(HWND window, D3DPRESENT_PARAMETERS* params, Device** device);
 
-    HRESULT WINAPI QueryInterface(REFIID riid, void** object) override;
-    ULONG WINAPI AddRef() override;
-    ULONG WINAPI Release() override;
     HRESULT WINAPI Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
                            const void* dirtyRegion) override;
     HRESULT WINAPI BeginScene() override;
@@ -42,9 +41,9 @@ public:
 
 private:
     Device() = default;
-    ~Device();
+    ~Device() override;
+    bool Offers(REFIID) const override { return false; }
 
-    ULONG refs_ = 1;
     SDL_Window* window_ = nullptr;
     Uint32 windowId_ = 0;
     SDL_Renderer* renderer_ = nullptr;
@@ -58,14 +57,11 @@ private:
 
 // A texture of one level: 32-bit ARGB texels in memory, copied to an SDL texture on the device's
 // renderer when it is first drawn after a change.
-class Texture final : public IDirect3DTexture9 {
+class Texture final : public ComObject<IDirect3DTexture9> {
 public:
     // A texture of width x height transparent black texels; holds a reference on the device.
     static Texture* Create(Device* device, UINT width, UINT height);
 
-    HRESULT WINAPI QueryInterface(REFIID riid, void** object) override;
-    ULONG WINAPI AddRef() override;
-    ULONG WINAPI Release() override;
     DWORD WINAPI GetLevelCount() override;
     HRESULT WINAPI GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
     HRESULT WINAPI LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) override;
@@ -80,9 +76,9 @@ public:
 
 private:
     Texture(Device* device, UINT width, UINT height);
-    ~Texture();
+    ~Texture() override;
+    bool Offers(REFIID) const override { return false; }
 
-    ULONG refs_ = 1;
     Device* device_;
     UINT width_;
     UINT height_;

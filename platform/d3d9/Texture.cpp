@@ -20,21 +20,6 @@ Texture::~Texture() {
     device_->Release();
 }
 
-HRESULT WINAPI Texture::QueryInterface(REFIID, void** object) {
-    if (object != nullptr) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG WINAPI Texture::AddRef() {
-    return ++refs_;
-}
-
-ULONG WINAPI Texture::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 // One level only: the layer makes no mip maps.
 DWORD WINAPI Texture::GetLevelCount() {
     return 1;
