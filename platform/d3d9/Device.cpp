@@ -4,6 +4,7 @@
 #include "layer/FrameCapture.h"
 #include "user32/DisplayMode.h"
 #include "user32/LayerWindow.h"
+#include "layer/CallLog.h"
 
 namespace layer {
 namespace {
@@ -111,6 +112,7 @@ HRESULT WINAPI Device::EndScene() {
 
 // No depth or stencil buffer exists: only the target is cleared.
 HRESULT WINAPI Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float, DWORD) {
+    layer::LogCall("clear %08x", unsigned(color));
     if ((flags & D3DCLEAR_TARGET) == 0) return D3D_OK;
     SDL_Renderer* renderer = BeginDrawing();
     if (renderer == nullptr) return D3DERR_INVALIDCALL;
@@ -129,6 +131,7 @@ HRESULT WINAPI Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3D
 
 // The whole back buffer goes to the whole window; the rectangles and the override are not used.
 HRESULT WINAPI Device::Present(const RECT*, const RECT*, HWND, const void*) {
+    layer::LogCall("present");
     if (!Alive()) return D3DERR_INVALIDCALL;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

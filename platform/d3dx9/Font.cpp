@@ -9,6 +9,7 @@
 #include "ole32/ComObject.h"
 #include "layer/Fonts.h"
 #include "layer/Text.h"
+#include "layer/CallLog.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ private:
 // Alignment: DT_LEFT, DT_CENTER, DT_RIGHT, DT_TOP, DT_VCENTER, DT_BOTTOM; clipped unless DT_NOCLIP.
 INT WINAPI Font::DrawTextA(ID3DXSprite*, LPCSTR text, INT count, LPRECT rect, DWORD format, D3DCOLOR color) {
     if (text == NULL || rect == NULL) return 0;
+    layer::LogCall("text %d,%d color %08x %.*s", int(rect->left), int(rect->top), unsigned(color), count < 0 ? 512 : int(count), text);
     size_t length = count < 0 ? std::strlen(text) : strnlen(text, size_t(count));
     std::string utf8 = layer::Cp949ToUtf8(text, length);
     if (utf8.empty()) return 0;

@@ -5,6 +5,7 @@
 
 #include "d3d9/Objects.h"
 #include "ole32/ComObject.h"
+#include "layer/CallLog.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ private:
 // half-texel offset is added, so at scale 1 each texel lands on one pixel.
 HRESULT WINAPI Sprite::Draw(IDirect3DTexture9* texture, const RECT* rect, const D3DXVECTOR3* center,
                             const D3DXVECTOR3* position, D3DCOLOR color) {
+    layer::LogSpriteDraw(texture, rect, position, transform_, color);
     if (!begun_ || texture == NULL) return D3DERR_INVALIDCALL;
     layer::Texture* source = static_cast<layer::Texture*>(texture);
     if (source->Owner() != device_) return D3DERR_INVALIDCALL;

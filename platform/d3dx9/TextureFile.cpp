@@ -7,6 +7,7 @@
 
 #include "d3d9/Objects.h"
 #include "d3dx9/DdsReader.h"
+#include "layer/CallLog.h"
 
 namespace {
 
@@ -79,5 +80,6 @@ extern "C" HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device,
         srcInfo->ImageFileFormat = D3DXIFF_DDS;
     }
     *texture = made;
+    layer::LogCall("texture %s %p", srcFile, static_cast<void*>(*texture));
     return D3D_OK;
 }

@@ -4,6 +4,7 @@
 #include "dinput8/InputState.h"
 #include "ole32/ComObject.h"
 #include "user32/LayerWindow.h"
+#include "layer/CallLog.h"
 
 const GUID GUID_SysKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
@@ -27,6 +28,7 @@ public:
     ~Device() override { layer::StopInputWatch(); }
 
     HRESULT WINAPI GetDeviceState(DWORD size, LPVOID data) override {
+        layer::LogCall("input %s", keyboard_ ? "keyboard" : "mouse");
         if (data == NULL) return DIERR_INVALIDPARAM;
         if (acquired_ && Lost()) {
             acquired_ = false;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include "layer/CallLog.h"
 
 const CLSID CLSID_DirectMusicLoader = {0xD2AC2892, 0xB39B, 0x11D1, {0x87, 0x04, 0x00, 0x60, 0x08, 0x93, 0xB1, 0xBD}};
 const CLSID CLSID_DirectMusicSegment = {0xD2AC2882, 0xB39B, 0x11D1, {0x87, 0x04, 0x00, 0x60, 0x08, 0x93, 0xB1, 0xBD}};
@@ -86,6 +87,7 @@ public:
         }
         layer::MusicSegment* segment = new layer::MusicSegment(kind, std::move(bytes));
         HRESULT result = segment->QueryInterface(iid, object);
+        layer::LogCall("sound %s %p", path.c_str(), *object);
         segment->Release();
         return result;
     }

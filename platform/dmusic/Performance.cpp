@@ -2,6 +2,7 @@
 #include "dmusic/Performance.h"
 
 #include <cmath>
+#include "layer/CallLog.h"
 
 const CLSID CLSID_DirectMusicPerformance = {0xD2AC2881, 0xB39B, 0x11D1, {0x87, 0x04, 0x00, 0x60, 0x08, 0x93, 0xB1, 0xBD}};
 const IID IID_IDirectMusicPerformance8 = {0x679C4137, 0xC62E, 0x4147, {0xB2, 0xB4, 0x9D, 0x56, 0x9A, 0xCB, 0x25, 0x4C}};
@@ -100,6 +101,7 @@ HRESULT WINAPI Performance::PlaySegmentEx(IUnknown* source, WCHAR* segmentName, 
     (void)audioPath;
     if (segmentState != NULL) *segmentState = NULL;  // no segment states are kept
     MusicSegment* segment = dynamic_cast<MusicSegment*>(source);
+    layer::LogCall("play %p", static_cast<void*>(source));
     if (segment == NULL) return E_POINTER;
     if (!audioOpen_) return DMUS_E_DRIVER_FAILED;
     if (!IsDownloaded(segment)) return DMUS_E_NOT_DOWNLOADED_TO_PORT;
@@ -121,6 +123,7 @@ HRESULT WINAPI Performance::Stop(IDirectMusicSegment* segment, IDirectMusicSegme
     (void)segmentState;
     (void)time;  // stops now
     (void)flags;
+    layer::LogCall("stop %p", static_cast<void*>(segment));
     if (!audioOpen_) return S_OK;
     if (segment == NULL) {
         Mix_HaltMusic();

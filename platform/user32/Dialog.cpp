@@ -16,6 +16,7 @@
 #include "user32/LayerDialog.h"
 #include "user32/LayerResources.h"
 #include "user32/LayerWindow.h"
+#include "layer/CallLog.h"
 
 namespace {
 
@@ -354,6 +355,7 @@ void Destroy(Dialog* d) {
 extern "C" INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                                           LPARAM initParam) {
     (void)instance;
+    layer::LogCall("dialog %d", IS_INTRESOURCE(templateName) ? int(reinterpret_cast<ULONG_PTR>(templateName)) : -1);
     if (dialogProc == NULL) return -1;
     // Only templates named by an integer id, as MAKEINTRESOURCE makes them.
     if (!IS_INTRESOURCE(templateName)) return -1;
