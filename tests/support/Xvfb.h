@@ -1,9 +1,13 @@
 #pragma once
 
-// A private X server (Xvfb) for a test that needs a real display: started on a free display number,
-// made the test's DISPLAY with SDL's x11 video driver, and stopped when the object goes.
+// A private X server (Xvfb) for a test that needs a real display: the server picks a free display
+// number itself (-displayfd) and says it once it listens, so servers started side by side never
+// race for a number. It is made the test's DISPLAY with SDL's x11 video driver, and stopped when the
+// object goes.
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +19,9 @@ namespace testsupport {
 class Xvfb {
 public:
     Xvfb() {
-        for (int display = 40 + getpid() % 200; display < 400 && pid_ <= 0; display += 7) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-            struct stat info;
-            if (stat(socket.c_str(), &info) == 0) continue;
-            Start(display, socket);
-        }
+        if (!Start()) return;
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
     }
     ~Xvfb() {
         if (pid_ <= 0) return;
@@ -31,33 +32,55 @@ public:
     Xvfb& operator=(const Xvfb&) = delete;
 
     bool Running() const { return pid_ > 0; }
+    const std::string& Display() const { return display_; }  // ":N"
 
 private:
-    void Start(int display, const std::string& socket) {
-        const std::string name = ":" + std::to_string(display);
+    bool Start() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return false;
         pid_t pid = fork();
-        if (pid < 0) return;
         if (pid == 0) {
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            const int fd = dup(ends[1]);  // a copy without close-on-exec, for the server alone
+            const std::string fdText = std::to_string(fd);
+            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int tries = 0; tries < 100; ++tries) {  // up to five seconds for the server to listen
-            struct stat info;
-            if (stat(socket.c_str(), &info) == 0) {
-                pid_ = pid;
-                setenv("DISPLAY", name.c_str(), 1);
-                setenv("SDL_VIDEODRIVER", "x11", 1);
-                return;
-            }
-            if (waitpid(pid, nullptr, WNOHANG) == pid) return;  // it gave up: the number is taken
-            usleep(50000);
+        close(ends[1]);
+        std::string number = pid > 0 ? ReadLine(ends[0]) : "";
+        close(ends[0]);
+        if (pid <= 0) return false;
+        if (number.empty()) {  // it could not start, or took more than ten seconds
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            return false;
         }
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        pid_ = pid;
+        display_ = ":" + number;
+        return true;
+    }
+
+    // The display number the server writes when it is ready; empty if it ends first.
+    static std::string ReadLine(int fd) {
+        std::string line;
+        for (int waited = 0; waited < 10000;) {
+            pollfd ready = {fd, POLLIN, 0};
+            const int polled = poll(&ready, 1, 100);
+            if (polled < 0 && errno != EINTR) return "";
+            if (polled <= 0) {
+                waited += 100;
+                continue;
+            }
+            char c = 0;
+            if (read(fd, &c, 1) != 1) return "";
+            if (c == '\n') return line;
+            line += c;
+        }
+        return "";
     }
 
     pid_t pid_ = -1;
+    std::string display_;
 };
 
 }  // namespace testsupport
