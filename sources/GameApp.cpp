@@ -11,6 +11,7 @@
 #include "InputManager.h"
 #include "PlayScene.h"
 #include "RankingTable.h"
+#include "SafeRelease.h"
 #include "Scene.h"
 #include "SoundManager.h"
 #include "TextureManager.h"
@@ -111,53 +112,17 @@ void GameApp::Frame() {
 
 // The current scene goes first, before the managers it draws through.
 void GameApp::Shutdown() {
-    if (m_scene != NULL) {
-        m_scene->Release();
-        delete m_scene;
-        m_scene = NULL;
-    }
+    ReleaseAndDelete(m_scene);
 
     // A manager that was never made (Shutdown without Init) is skipped.
-    if (m_difficultyManager != NULL) {
-        m_difficultyManager->Release();
-        delete m_difficultyManager;
-        m_difficultyManager = NULL;
-    }
-    if (m_rankingTable != NULL) {
-        m_rankingTable->Release();
-        delete m_rankingTable;
-        m_rankingTable = NULL;
-    }
-    if (m_backgroundHolder != NULL) {
-        m_backgroundHolder->Release();
-        delete m_backgroundHolder;
-        m_backgroundHolder = NULL;
-    }
-    if (m_backgroundSet != NULL) {
-        m_backgroundSet->Release();
-        delete m_backgroundSet;
-        m_backgroundSet = NULL;
-    }
-    if (m_soundManager != NULL) {
-        m_soundManager->Release();
-        delete m_soundManager;
-        m_soundManager = NULL;
-    }
-    if (m_textureManager != NULL) {
-        m_textureManager->Release();
-        delete m_textureManager;
-        m_textureManager = NULL;
-    }
-    if (m_inputManager != NULL) {
-        m_inputManager->Release();
-        delete m_inputManager;
-        m_inputManager = NULL;
-    }
-    if (m_graphicsDevice != NULL) {
-        m_graphicsDevice->Release();
-        delete m_graphicsDevice;
-        m_graphicsDevice = NULL;
-    }
+    ReleaseAndDelete(m_difficultyManager);
+    ReleaseAndDelete(m_rankingTable);
+    ReleaseAndDelete(m_backgroundHolder);
+    ReleaseAndDelete(m_backgroundSet);
+    ReleaseAndDelete(m_soundManager);
+    ReleaseAndDelete(m_textureManager);
+    ReleaseAndDelete(m_inputManager);
+    ReleaseAndDelete(m_graphicsDevice);
 
     EventManager::Release();
     FrameTimer::Release();
@@ -169,11 +134,7 @@ void GameApp::OnEvent(Event* event) {
 }
 
 void GameApp::ChangeScene(int sceneId) {
-    if (m_scene != NULL) {
-        m_scene->Release();
-        delete m_scene;
-        m_scene = NULL;
-    }
+    ReleaseAndDelete(m_scene);
 
     Scene* scene = NULL;
     switch (sceneId) {

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "GameApp.h"
+#include "SafeRelease.h"
 
 GraphicsDevice::GraphicsDevice() : m_pD3D(NULL), m_pDevice(NULL), m_pSprite(NULL), m_pFont(NULL), m_hMemDC(NULL) {
     memset(&m_d3dpp, 0, sizeof(m_d3dpp));
@@ -30,14 +31,8 @@ void GraphicsDevice::Release() {
         DeleteDC(m_hMemDC);
         m_hMemDC = NULL;
     }
-    if (m_pFont != NULL) {
-        m_pFont->Release();
-        m_pFont = NULL;
-    }
-    if (m_pSprite != NULL) {
-        m_pSprite->Release();
-        m_pSprite = NULL;
-    }
+    SafeRelease(m_pFont);
+    SafeRelease(m_pSprite);
     ReleaseDirect3D();
     ReleaseDevice();
 }
@@ -122,15 +117,9 @@ bool GraphicsDevice::CreateDevice() {
 }
 
 void GraphicsDevice::ReleaseDirect3D() {
-    if (m_pD3D != NULL) {
-        m_pD3D->Release();
-        m_pD3D = NULL;
-    }
+    SafeRelease(m_pD3D);
 }
 
 void GraphicsDevice::ReleaseDevice() {
-    if (m_pDevice != NULL) {
-        m_pDevice->Release();
-        m_pDevice = NULL;
-    }
+    SafeRelease(m_pDevice);
 }

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "GameApp.h"
+#include "SafeRelease.h"
 
 namespace {
 
@@ -75,16 +76,7 @@ void InputManager::SetListener(InputListener* listener) {
 }
 
 void InputManager::Release() {
-    if (m_keyboard != NULL) {
-        m_keyboard->Release();
-        m_keyboard = NULL;
-    }
-    if (m_mouse != NULL) {
-        m_mouse->Release();
-        m_mouse = NULL;
-    }
-    if (m_directInput != NULL) {
-        m_directInput->Release();
-        m_directInput = NULL;
-    }
+    SafeRelease(m_keyboard);
+    SafeRelease(m_mouse);
+    SafeRelease(m_directInput);
 }
