@@ -15,8 +15,7 @@ foreach(config debug release)
   target_link_libraries(zorvane_${suffix} PRIVATE zorvane_game_${suffix} zvplatform_main)
 endforeach()
 
-# The working folder the game runs in: made pictures and sounds beside the programs.
-set(ZV_RUN_DIR ${CMAKE_BINARY_DIR}/run CACHE PATH "Working folder of the game")
+# The programs go to the working folder, beside the made pictures and sounds.
 add_custom_target(rundir ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZV_RUN_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zorvane_d> $<TARGET_FILE:zorvane_r> ${ZV_RUN_DIR}

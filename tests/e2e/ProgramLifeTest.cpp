@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <string>
 
+#include "support/Command.h"
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
 
 namespace {
+
+using testsupport::CommandOutput;
 
 // Starts a built program in the working folder with the environment of the test.
 pid_t StartProgram(const std::string& name) {
@@ -38,16 +41,6 @@ int WaitForExit(pid_t pid, int milliseconds) {
     return -1;
 }
 
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p) != nullptr) out += buf;
-    pclose(p);
-    return out;
-}
-
 // How many pixels of the pointer the X server shows now; -1 when it cannot tell.
 int VisiblePointerPixels() {
     Display* x = XOpenDisplay(nullptr);
@@ -65,7 +58,7 @@ int VisiblePointerPixels() {
 
 // Whether the process has a handler of its own for the signal (from /proc: SigCgt).
 bool Catches(pid_t pid, int signal) {
-    std::string status = Output("cat /proc/" + std::to_string(pid) + "/status 2>/dev/null");
+    std::string status = CommandOutput("cat /proc/" + std::to_string(pid) + "/status 2>/dev/null");
     size_t at = status.find("SigCgt:");
     if (at == std::string::npos) return false;
     unsigned long long mask = std::stoull(status.substr(at + 7), nullptr, 16);
@@ -98,20 +91,20 @@ TEST(ProgramLife, WindowShowsOnARealDisplayUntilClosed) {
     testsupport::Xvfb display;
     if (!display.Running()) GTEST_SKIP() << "no X server could be started";
     testsupport::TempDir dir;
-    Output("xdotool mousemove 320 240");
+    CommandOutput("xdotool mousemove 320 240");
     ASSERT_GT(VisiblePointerPixels(), 0) << "the server's own pointer shows before the game starts";
     pid_t pid = StartProgram("zorvane_d");
     ASSERT_GT(pid, 0);
     std::string found;
     for (int tries = 0; tries < 100 && found.empty(); ++tries) {
         usleep(100000);
-        found = Output("xdotool search --name '^ZORVANE$' 2>/dev/null");
+        found = CommandOutput("xdotool search --name '^ZORVANE$' 2>/dev/null");
     }
     EXPECT_FALSE(found.empty()) << "no window named ZORVANE";
     // The program may still be starting up (its window re-made for drawing): give it a while.
     int visible = -1;
     for (int tries = 0; tries < 50 && visible != 0; ++tries) {
-        Output("xdotool mousemove " + std::to_string(330 + tries % 2) + " 250");
+        CommandOutput("xdotool mousemove " + std::to_string(330 + tries % 2) + " 250");
         usleep(100000);
         visible = VisiblePointerPixels();
     }
@@ -119,7 +112,7 @@ TEST(ProgramLife, WindowShowsOnARealDisplayUntilClosed) {
     ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, 20000), 0);
-    EXPECT_EQ(Output("xdotool search --name '^ZORVANE$' 2>/dev/null"), "");
+    EXPECT_EQ(CommandOutput("xdotool search --name '^ZORVANE$' 2>/dev/null"), "");
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// The build itself, configured afresh in a folder of the test's: whatever build type is given, the
+// debug program is unoptimised with _DEBUG and the release one optimised with NDEBUG, and everything the
+// game runs with goes to the working folder that was asked for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/Command.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testsupport::CommandOutput;
+
+// The compile command of one object, from the build's compile_commands.json.
+std::string CompileCommand(const std::string& buildDir, const std::string& object) {
+    std::ifstream in(buildDir + "/compile_commands.json");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("\"command\"") != std::string::npos && line.find("-o " + object + " ") != std::string::npos) return line;
+    }
+    return "";
+}
+
+// What a compile command comes to: the last -O wins, -D and -U count in order.
+struct Effective {
+    std::string optimisation = "-O0";
+    bool debug = false;
+    bool ndebug = false;
+};
+
+Effective Read(const std::string& command) {
+    Effective e;
+    std::istringstream words(command);
+    std::string w;
+    while (words >> w) {
+        if (w.compare(0, 2, "-O") == 0) e.optimisation = w;
+        if (w == "-D_DEBUG") e.debug = true;
+        if (w == "-U_DEBUG") e.debug = false;
+        if (w == "-DNDEBUG") e.ndebug = true;
+        if (w == "-UNDEBUG") e.ndebug = false;
+    }
+    return e;
+}
+
+TEST(BuildConfiguration, ProgramsKeepTheirConfigurationAndRunFolderWhateverTheBuildType) {
+    testsupport::TempDir dir;
+    for (const char* type : {"RelWithDebInfo", "Release"}) {
+        SCOPED_TRACE(type);
+        const std::string build = dir.File(std::string("build-") + type);
+        const std::string run = dir.File(std::string("run-") + type);
+        const std::string configure = "cmake -S '" + testsupport::SourceDir() + "' -B '" + build +
+                                      "' -G Ninja -DZV_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=" + type + " -DZV_RUN_DIR='" +
+                                      run + "' > '" + build + ".log' 2>&1; echo $?";
+        ASSERT_EQ(CommandOutput(configure), "0\n") << "see " << build << ".log";
+
+        const struct {
+            const char* object;
+            bool debug;
+        } objects[] = {{"CMakeFiles/zorvane_game_d.dir/sources/GameApp.cpp.o", true},
+                       {"CMakeFiles/zorvane_d.dir/sources/WinMain.cpp.o", true},
+                       {"CMakeFiles/zorvane_game_r.dir/sources/GameApp.cpp.o", false},
+                       {"CMakeFiles/zorvane_r.dir/sources/WinMain.cpp.o", false}};
+        for (const auto& o : objects) {
+            const std::string command = CompileCommand(build, o.object);
+            ASSERT_FALSE(command.empty()) << o.object;
+            const Effective e = Read(command);
+            EXPECT_EQ(e.debug, o.debug) << o.object << ": " << command;
+            EXPECT_EQ(e.ndebug, !o.debug) << o.object << ": " << command;
+            if (o.debug) {
+                EXPECT_EQ(e.optimisation, "-O0") << o.object << ": " << command;
+            } else {
+                EXPECT_NE(e.optimisation, "-O0") << o.object << ": " << command;
+            }
+        }
+
+        // What the build puts into a working folder, the made files and the programs, goes to the one asked for.
+        const std::string outputs = CommandOutput("ninja -C '" + build + "' -t targets all");
+        for (const char* file : {"wood_back.dds", "cloud.wav", "bgsound.mid"}) {
+            EXPECT_NE(outputs.find(run + "/" + file + ": "), std::string::npos) << file;
+        }
+        EXPECT_NE(CommandOutput("grep -c -- 'zorvane_r " + run + "$' '" + build + "/build.ninja'"), "0\n") << "programs";
+        EXPECT_EQ(outputs.find(build + "/run/"), std::string::npos) << "something still goes to the default folder";
+        EXPECT_FALSE(std::filesystem::exists(build + "/run"));
+    }
+}
+
+}  // namespace
