@@ -5,18 +5,23 @@
 #include <d3d9.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "d3d9/Compositor.h"
+#include "layer/Presenting.h"
 #include "ole32/ComObject.h"
 
 namespace layer {
 
-// A device on one window: an SDL renderer whose target is a back buffer texture of its own, shown
-// scaled to the window, aspect kept, by Present. Outside the drawing calls the renderer draws to the
-// window, so SDL_RenderWindowToLogical on SDL_GetRenderer(window) maps window pixels to back-buffer
-// pixels (its logical size is the back buffer's).
+// A device on one window. Its back buffer is a frame in memory that the compositor draws; Present
+// shows it on the window's SDL surface, scaled to fit with its aspect kept (layer::FitFrame), paced
+// at the display's refresh.
 class Device final : public ComObject<IDirect3DDevice9> {
 public:
+    // Textures are at most this many texels a side, as on common Direct3D 9 hardware.
+    static const UINT kMaxTextureSide = 4096;
+
     // The device on the window; fills the zero fields of params as Direct3D does.
     static HRESULT Create(HWND window, D3DPRESENT_PARAMETERS* params, Device** device);
 
@@ -27,40 +32,46 @@ public:
     HRESULT WINAPI Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                          DWORD stencil) override;
 
-    // The renderer drawing to the back buffer, for one drawing call; null once the window has gone.
-    SDL_Renderer* BeginDrawing();
-    // Whether the window, and so the renderer and every SDL texture made on it, still exists.
+    // The compositor that draws the back buffer, for one drawing call; null once the window has gone.
+    Compositor* BeginDrawing();
+    // Runs the draws recorded so far: before a texture or glyph that they read changes or goes.
+    void Flush() { compositor_.Flush(); }
+    // Whether the window still exists.
     bool Alive() const;
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return compositor_.Width(); }
+    int Height() const { return compositor_.Height(); }
     // The back buffer as 0xffRRGGBB pixels, rows top down.
     bool ReadBackBuffer(std::vector<uint32_t>* pixels);
 
     // The newest device that still exists, or null.
     static Device* Newest();
+    // The newest device presenting to this window, or null.
+    static Device* OnWindow(SDL_Window* window);
 
 private:
     Device() = default;
     ~Device() override;
     bool Offers(REFIID) const override { return false; }
+    void ShowOnWindow();
 
     SDL_Window* window_ = nullptr;
     Uint32 windowId_ = 0;
-    SDL_Renderer* renderer_ = nullptr;
-    bool ownsRenderer_ = false;
-    SDL_Texture* backBuffer_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+    Compositor compositor_;
+    Pacer pacer_;
     bool inScene_ = false;
-    Device* older_ = nullptr;  // the list of live devices, newest first
+    std::vector<int> columns_;  // the frame column that each window column of the picture shows
+    Device* older_ = nullptr;   // the list of live devices, newest first
 };
 
-// A texture of one level: 32-bit ARGB texels in memory, copied to an SDL texture on the device's
-// renderer when it is first drawn after a change.
+// A texture with its whole mip chain, or the levels asked for: 32-bit texels that the layer keeps
+// premultiplied for drawing. LockRect hands out a level's texels as straight ARGB and takes them back
+// at UnlockRect.
 class Texture final : public ComObject<IDirect3DTexture9> {
 public:
-    // A texture of width x height transparent black texels; holds a reference on the device.
-    static Texture* Create(Device* device, UINT width, UINT height);
+    // A texture of width x height transparent black texels with levels levels (0: down to 1 x 1); null
+    // when a side is 0 or above the device's maximum, or when its memory cannot be had. Holds a
+    // reference on the device.
+    static Texture* Create(Device* device, UINT width, UINT height, UINT levels);
 
     DWORD WINAPI GetLevelCount() override;
     HRESULT WINAPI GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
@@ -68,24 +79,28 @@ public:
     HRESULT WINAPI UnlockRect(UINT level) override;
 
     Device* Owner() const { return device_; }
-    UINT Width() const { return width_; }
-    UINT Height() const { return height_; }
-    uint32_t* Texels() { return texels_.data(); }
-    // The SDL texture to draw with, up to date with the texels; null when it cannot be made.
-    SDL_Texture* ForDrawing(SDL_Renderer* renderer);
+    UINT Width() const { return UINT(levels_[0].width); }
+    UINT Height() const { return UINT(levels_[0].height); }
+    bool Locked() const { return locked_ >= 0; }
+    // Level 0's texels, straight ARGB, for a loader to fill before it calls MakeLevels.
+    uint32_t* LoadingTexels() { return store_.get(); }
+    // Premultiplies level 0 and makes every lower level from it by box-filtered halving.
+    void MakeLevels();
+    const TexelLevel* Levels() const { return levels_.data(); }
+    int LevelCount() const { return int(levels_.size()); }
 
 private:
-    Texture(Device* device, UINT width, UINT height);
+    Texture(Device* device, std::unique_ptr<uint32_t[]> store, std::vector<TexelLevel> levels);
     ~Texture() override;
     bool Offers(REFIID) const override { return false; }
+    uint32_t* LevelTexels(int level) { return const_cast<uint32_t*>(levels_[level].texels); }
 
     Device* device_;
-    UINT width_;
-    UINT height_;
-    std::vector<uint32_t> texels_;
-    SDL_Texture* sdl_ = nullptr;
-    bool changed_ = true;
-    bool locked_ = false;
+    std::unique_ptr<uint32_t[]> store_;  // every level, one after another
+    std::vector<TexelLevel> levels_;
+    std::unique_ptr<uint32_t[]> lockCopy_;  // the locked level, straight
+    int locked_ = -1;
+    bool lockWrites_ = false;
 };
 
 }  // namespace layer

@@ -1,8 +1,10 @@
-// d3dx9: the DDS file reader behind D3DXCreateTextureFromFileExA, on plain byte arithmetic.
+// d3dx9: the DDS file reader behind D3DXCreateTextureFromFileExA, on plain byte arithmetic: the header
+// first, then the top level into a texture's texels.
 #include "d3dx9/DdsReader.h"
 
 #include <d3dx9.h>
 
+#include <cstring>
 #include <utility>
 
 namespace layer {
@@ -11,7 +13,6 @@ namespace {
 const uint32_t kMagic = MAKEFOURCC('D', 'D', 'S', ' ');
 const size_t kHeaderSize = 124;  // after the magic
 const size_t kPixelFormatSize = 32;
-const uint32_t kMaxSide = 16384;
 
 const uint32_t DDSD_DEPTH = 0x00800000;
 const uint32_t DDPF_ALPHAPIXELS = 0x00000001;
@@ -28,7 +29,8 @@ uint32_t Read16(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8;
 }
 
-// One channel of a masked pixel: its bits, scaled to 0..255 with rounding.
+// One channel of a masked pixel: its bits, scaled to 0..255 with rounding (through a table for
+// channels of up to 8 bits).
 class Channel {
 public:
     explicit Channel(uint32_t mask) : shift_(0), max_(0) {
@@ -38,17 +40,22 @@ public:
             ++shift_;
         }
         max_ = mask;
+        if (max_ <= 255) {
+            for (uint32_t v = 0; v <= max_; ++v) table_[v] = uint8_t((v * 255 + max_ / 2) / max_);
+        }
     }
     bool present() const { return max_ != 0; }
     uint32_t Of(uint32_t pixel) const {
         if (max_ == 0) return 0;
-        uint64_t v = (pixel >> shift_) & max_;
-        return uint32_t((v * 255 + max_ / 2) / max_);
+        uint32_t v = (pixel >> shift_) & max_;
+        if (max_ <= 255) return table_[v];
+        return uint32_t((uint64_t(v) * 255 + max_ / 2) / max_);
     }
 
 private:
     int shift_;
     uint32_t max_;
+    uint8_t table_[256] = {};
 };
 
 bool MaskFits(uint32_t mask, uint32_t bits) {
@@ -78,9 +85,9 @@ D3DFORMAT NameOfMasks(uint32_t bits, uint32_t r, uint32_t g, uint32_t b, uint32_
     return D3DFMT_UNKNOWN;
 }
 
-HRESULT DecodeMasked(const uint8_t* pixels, size_t available, uint32_t bits, const uint8_t* pf,
-                     DdsPicture* out) {
+HRESULT CheckMasked(const uint8_t* pf, DdsHeader* header) {
     uint32_t flags = Read32(pf + 4);
+    uint32_t bits = Read32(pf + 12);
     uint32_t rMask = Read32(pf + 16), gMask = Read32(pf + 20), bMask = Read32(pf + 24);
     uint32_t aMask = (flags & DDPF_ALPHAPIXELS) != 0 ? Read32(pf + 28) : 0;
     if (bits != 16 && bits != 24 && bits != 32) return D3DXERR_INVALIDDATA;
@@ -88,23 +95,40 @@ HRESULT DecodeMasked(const uint8_t* pixels, size_t available, uint32_t bits, con
     for (uint32_t mask : {rMask, gMask, bMask, aMask}) {
         if (!MaskFits(mask, bits)) return D3DXERR_INVALIDDATA;
     }
-    const size_t bytes = bits / 8;
-    const size_t rowBytes = size_t(out->width) * bytes;
-    if (available / rowBytes < out->height) return D3DXERR_INVALIDDATA;
+    header->bits = bits;
+    header->masks[0] = rMask;
+    header->masks[1] = gMask;
+    header->masks[2] = bMask;
+    header->masks[3] = aMask;
+    header->format = NameOfMasks(bits, rMask, gMask, bMask, aMask);
+    header->dataBytes = uint64_t(header->width) * (bits / 8) * header->height;
+    return D3D_OK;
+}
 
-    Channel r(rMask), g(gMask), b(bMask), a(aMask);
-    out->format = NameOfMasks(bits, rMask, gMask, bMask, aMask);
-    out->texels.resize(size_t(out->width) * out->height);
-    uint32_t* texel = out->texels.data();
-    for (UINT y = 0; y < out->height; ++y) {
+void DecodeMasked(const DdsHeader& header, const uint8_t* pixels, uint32_t* texels, size_t pitch) {
+    const size_t bytes = header.bits / 8;
+    const size_t rowBytes = size_t(header.width) * bytes;
+    if (header.format == D3DFMT_A8R8G8B8 || header.format == D3DFMT_X8R8G8B8) {
+        // The texel layout itself: rows are copied (and made opaque when the file has no alpha).
+        for (UINT y = 0; y < header.height; ++y) {
+            uint32_t* row = texels + y * pitch;
+            std::memcpy(row, pixels + y * rowBytes, rowBytes);
+            if (header.format == D3DFMT_X8R8G8B8) {
+                for (UINT x = 0; x < header.width; ++x) row[x] |= 0xff000000u;
+            }
+        }
+        return;
+    }
+    Channel r(header.masks[0]), g(header.masks[1]), b(header.masks[2]), a(header.masks[3]);
+    for (UINT y = 0; y < header.height; ++y) {
         const uint8_t* p = pixels + y * rowBytes;
-        for (UINT x = 0; x < out->width; ++x, p += bytes) {
+        uint32_t* texel = texels + y * pitch;
+        for (UINT x = 0; x < header.width; ++x, p += bytes) {
             uint32_t pixel = bytes == 2 ? Read16(p) : bytes == 3 ? (Read16(p) | uint32_t(p[2]) << 16) : Read32(p);
             uint32_t alpha = a.present() ? a.Of(pixel) : 255;
             *texel++ = alpha << 24 | r.Of(pixel) << 16 | g.Of(pixel) << 8 | b.Of(pixel);
         }
     }
-    return D3D_OK;
 }
 
 uint32_t Expand565(uint32_t c) {
@@ -154,13 +178,10 @@ void Dxt5Alphas(const uint8_t* block, uint32_t alphas[8]) {
     }
 }
 
-HRESULT DecodeBlocks(const uint8_t* blocks, size_t available, D3DFORMAT format, DdsPicture* out) {
+void DecodeBlocks(const DdsHeader& header, const uint8_t* blocks, uint32_t* texels, size_t pitch) {
+    const D3DFORMAT format = header.format;
     const size_t blockBytes = format == D3DFMT_DXT1 ? 8 : 16;
-    const size_t across = (out->width + 3) / 4, down = (out->height + 3) / 4;
-    if (available / blockBytes / across < down) return D3DXERR_INVALIDDATA;
-
-    out->format = format;
-    out->texels.assign(size_t(out->width) * out->height, 0);
+    const size_t across = (header.width + 3) / 4, down = (header.height + 3) / 4;
     for (size_t by = 0; by < down; ++by) {
         for (size_t bx = 0; bx < across; ++bx) {
             const uint8_t* block = blocks + (by * across + bx) * blockBytes;
@@ -178,7 +199,7 @@ HRESULT DecodeBlocks(const uint8_t* blocks, size_t available, D3DFORMAT format, 
             }
             for (int i = 0; i < 16; ++i) {
                 size_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
-                if (x >= out->width || y >= out->height) continue;
+                if (x >= header.width || y >= header.height) continue;
                 uint32_t texel = table[(indices >> (2 * i)) & 3];
                 if (format == D3DFMT_DXT3) {
                     uint32_t alpha = uint32_t((alphaBits >> (4 * i)) & 15) * 17;
@@ -186,17 +207,16 @@ HRESULT DecodeBlocks(const uint8_t* blocks, size_t available, D3DFORMAT format, 
                 } else if (format == D3DFMT_DXT5) {
                     texel = alphas[(alphaBits >> (3 * i)) & 7] << 24 | (texel & 0xffffff);
                 }
-                out->texels[y * out->width + x] = texel;
+                texels[y * pitch + x] = texel;
             }
         }
     }
-    return D3D_OK;
 }
 
 }  // namespace
 
-HRESULT DecodeDds(const uint8_t* data, size_t size, DdsPicture* out) {
-    if (data == nullptr || size < 4 + kHeaderSize || Read32(data) != kMagic) return D3DXERR_INVALIDDATA;
+HRESULT ReadDdsHeader(const uint8_t* data, size_t size, DdsHeader* out) {
+    if (data == nullptr || size < kDdsHeaderBytes || Read32(data) != kMagic) return D3DXERR_INVALIDDATA;
     const uint8_t* header = data + 4;
     const uint8_t* pf = header + 72;
     if (Read32(header) != kHeaderSize || Read32(pf) != kPixelFormatSize) return D3DXERR_INVALIDDATA;
@@ -206,27 +226,50 @@ HRESULT DecodeDds(const uint8_t* data, size_t size, DdsPicture* out) {
     if ((flags & DDSD_DEPTH) != 0 || (caps2 & (DDSCAPS2_CUBEMAP | DDSCAPS2_VOLUME)) != 0) {
         return D3DXERR_INVALIDDATA;  // cube maps and volumes are not textures of pictures
     }
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return D3DXERR_INVALIDDATA;
+    if (width == 0 || height == 0 || width > kMaxDdsSide || height > kMaxDdsSide) return D3DXERR_INVALIDDATA;
 
-    DdsPicture picture;
-    picture.width = width;
-    picture.height = height;
+    DdsHeader h;
+    h.width = width;
+    h.height = height;
     uint32_t mips = Read32(header + 24);
-    picture.mipLevels = mips == 0 ? 1 : mips;
-    const uint8_t* pixels = data + 4 + kHeaderSize;
-    const size_t available = size - 4 - kHeaderSize;
-
+    h.mipLevels = mips == 0 ? 1 : mips;
     uint32_t pfFlags = Read32(pf + 4);
-    HRESULT hr = D3DXERR_INVALIDDATA;
     if ((pfFlags & DDPF_FOURCC) != 0) {
         uint32_t fourCC = Read32(pf + 8);
-        if (fourCC == D3DFMT_DXT1 || fourCC == D3DFMT_DXT3 || fourCC == D3DFMT_DXT5) {
-            hr = DecodeBlocks(pixels, available, D3DFORMAT(fourCC), &picture);
-        }
+        if (fourCC != D3DFMT_DXT1 && fourCC != D3DFMT_DXT3 && fourCC != D3DFMT_DXT5) return D3DXERR_INVALIDDATA;
+        h.format = D3DFORMAT(fourCC);
+        h.compressed = true;
+        h.dataBytes = uint64_t((width + 3) / 4) * ((height + 3) / 4) * (fourCC == D3DFMT_DXT1 ? 8 : 16);
     } else if ((pfFlags & DDPF_RGB) != 0) {
-        hr = DecodeMasked(pixels, available, Read32(pf + 12), pf, &picture);
+        HRESULT hr = CheckMasked(pf, &h);
+        if (FAILED(hr)) return hr;
+    } else {
+        return D3DXERR_INVALIDDATA;
     }
+    *out = h;
+    return D3D_OK;
+}
+
+void DecodeDdsTopLevel(const DdsHeader& header, const uint8_t* bytes, uint32_t* texels, size_t pitch) {
+    if (header.compressed) {
+        DecodeBlocks(header, bytes, texels, pitch);
+    } else {
+        DecodeMasked(header, bytes, texels, pitch);
+    }
+}
+
+HRESULT DecodeDds(const uint8_t* data, size_t size, DdsPicture* out) {
+    DdsHeader header;
+    HRESULT hr = ReadDdsHeader(data, size, &header);
     if (FAILED(hr)) return hr;
+    if (size - kDdsHeaderBytes < header.dataBytes) return D3DXERR_INVALIDDATA;
+    DdsPicture picture;
+    picture.width = header.width;
+    picture.height = header.height;
+    picture.mipLevels = header.mipLevels;
+    picture.format = header.format;
+    picture.texels.assign(size_t(header.width) * header.height, 0);
+    DecodeDdsTopLevel(header, data + kDdsHeaderBytes, picture.texels.data(), header.width);
     *out = std::move(picture);
     return D3D_OK;
 }

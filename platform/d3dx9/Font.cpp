@@ -1,9 +1,13 @@
-// d3dx9: fonts (D3DXCreateFontA, ID3DXFont::DrawTextA), on SDL2_ttf with fonts matched by fontconfig.
+// d3dx9: fonts (D3DXCreateFontA, ID3DXFont::DrawTextA), lines rendered by SDL2_ttf with fonts matched by
+// fontconfig and drawn by the device's compositor.
 #include <SDL_ttf.h>
 #include <d3dx9.h>
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <unordered_map>
 
 #include "d3d9/Objects.h"
 #include "ole32/ComObject.h"
@@ -13,6 +17,14 @@
 
 namespace {
 
+// A line as SDL2_ttf renders it, kept as its coverage (the alpha of white text).
+struct Line {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<uint8_t[]> coverage;
+    uint64_t lastUse = 0;
+};
+
 class Font final : public layer::ComObject<ID3DXFont> {
 public:
     Font(layer::Device* device, TTF_Font* font) : device_(device), font_(font) { device_->AddRef(); }
@@ -21,15 +33,62 @@ public:
                          D3DCOLOR color) override;
 
 private:
+    static const size_t kKeptLines = 64;
+
     bool Offers(REFIID) const override { return false; }
     ~Font() {
+        device_->Flush();  // draws recorded with the kept lines run before they go
         layer::CloseFont(font_);
         device_->Release();
     }
+    const Line* Render(const std::string& utf8);
 
     layer::Device* device_;
     TTF_Font* font_;
+    std::unordered_map<std::string, Line> lines_;
+    uint64_t uses_ = 0;
 };
+
+// Each distinct line is rendered once and kept (the least recently drawn goes when too many are kept).
+const Line* Font::Render(const std::string& utf8) {
+    ++uses_;
+    auto found = lines_.find(utf8);
+    if (found != lines_.end()) {
+        found->second.lastUse = uses_;
+        return &found->second;
+    }
+    SDL_Color white = {255, 255, 255, 255};  // the colour comes in as the mask is drawn
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, utf8.c_str(), white);
+    if (surface == NULL) return NULL;
+    Line line;
+    line.width = surface->w;
+    line.height = surface->h;
+    line.lastUse = uses_;
+    line.coverage.reset(new (std::nothrow) uint8_t[size_t(surface->w) * surface->h]);
+    bool ok = line.coverage != nullptr && SDL_LockSurface(surface) == 0;
+    if (ok) {
+        SDL_PixelFormat* f = surface->format;
+        for (int y = 0; y < surface->h; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch;
+            for (int x = 0; x < surface->w; ++x) {
+                Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
+                line.coverage[size_t(y) * surface->w + x] = Uint8(((pixel & f->Amask) >> f->Ashift) << f->Aloss);
+            }
+        }
+        SDL_UnlockSurface(surface);
+    }
+    SDL_FreeSurface(surface);
+    if (!ok) return NULL;
+    if (lines_.size() >= kKeptLines) {
+        device_->Flush();  // the dropped line may be in a recorded draw
+        auto oldest = lines_.begin();
+        for (auto it = lines_.begin(); it != lines_.end(); ++it) {
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        lines_.erase(oldest);
+    }
+    return &lines_.emplace(utf8, std::move(line)).first->second;
+}
 
 // One line, always: line breaks do not break it. The sprite is not used; the text is drawn at once.
 // Alignment: DT_LEFT, DT_CENTER, DT_RIGHT, DT_TOP, DT_VCENTER, DT_BOTTOM; clipped unless DT_NOCLIP.
@@ -39,48 +98,36 @@ INT WINAPI Font::DrawTextA(ID3DXSprite*, LPCSTR text, INT count, LPRECT rect, DW
     size_t length = count < 0 ? std::strlen(text) : strnlen(text, size_t(count));
     std::string utf8 = layer::Cp949ToUtf8(text, length);
     if (utf8.empty()) return 0;
-    SDL_Renderer* renderer = device_->BeginDrawing();
-    if (renderer == NULL) return 0;
+    layer::Compositor* compositor = device_->BeginDrawing();
+    if (compositor == NULL) return 0;
+    const Line* line = Render(utf8);
+    if (line == NULL) return 0;
 
-    SDL_Color white = {255, 255, 255, 255};  // the colour comes through the texture's modulation
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, utf8.c_str(), white);
-    if (surface == NULL) return 0;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    int textWidth = surface->w, textHeight = surface->h;
-    SDL_FreeSurface(surface);
-    if (texture == NULL) return 0;
-
-    SDL_Rect dst = {rect->left, rect->top, textWidth, textHeight};
+    layer::MaskDraw mask;
+    mask.coverage = line->coverage.get();
+    mask.width = line->width;
+    mask.height = line->height;
+    mask.colour = color;
+    mask.x = rect->left;
+    mask.y = rect->top;
     int boxWidth = rect->right - rect->left, boxHeight = rect->bottom - rect->top;
     if ((format & DT_CENTER) != 0) {
-        dst.x = rect->left + (boxWidth - textWidth) / 2;
+        mask.x = rect->left + (boxWidth - line->width) / 2;
     } else if ((format & DT_RIGHT) != 0) {
-        dst.x = rect->right - textWidth;
+        mask.x = rect->right - line->width;
     }
     if ((format & DT_VCENTER) != 0) {
-        dst.y = rect->top + (boxHeight - textHeight) / 2;
+        mask.y = rect->top + (boxHeight - line->height) / 2;
     } else if ((format & DT_BOTTOM) != 0) {
-        dst.y = rect->bottom - textHeight;
+        mask.y = rect->bottom - line->height;
     }
-    SDL_Rect src = {0, 0, textWidth, textHeight};
-    bool visible = true;
     if ((format & DT_NOCLIP) == 0) {
-        SDL_Rect box = {rect->left, rect->top, boxWidth, boxHeight};
-        SDL_Rect shown;
-        visible = SDL_IntersectRect(&dst, &box, &shown) == SDL_TRUE;
-        if (visible) {
-            src = {shown.x - dst.x, shown.y - dst.y, shown.w, shown.h};
-            dst = shown;
-        }
+        mask.clip = {rect->left, rect->top, rect->right, rect->bottom};
+    } else {
+        mask.clip = {mask.x, mask.y, mask.x + line->width, mask.y + line->height};
     }
-    if (visible) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(texture, Uint8(color >> 16), Uint8(color >> 8), Uint8(color));
-        SDL_SetTextureAlphaMod(texture, Uint8(color >> 24));
-        SDL_RenderCopy(renderer, texture, &src, &dst);
-    }
-    SDL_DestroyTexture(texture);
-    return textHeight;
+    compositor->Mask(mask);
+    return line->height;
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
-// d3dx9: textures from picture files (D3DXCreateTextureFromFileExA), DDS only, on stdio.
+// d3dx9: textures from picture files (D3DXCreateTextureFromFileExA), DDS only, on POSIX file calls.
 #include <d3dx9.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <vector>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "d3d9/Objects.h"
 #include "d3dx9/DdsReader.h"
@@ -11,21 +15,35 @@
 
 namespace {
 
-const long kMaxFileSize = 256L * 1024 * 1024;
-
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == NULL) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && size <= kMaxFileSize && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes->resize(size_t(size));
-        ok = bytes->empty() || std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+// A regular file opened for reading; anything else (a folder, a pipe, a device) is refused without
+// waiting for it.
+class PictureFile {
+public:
+    explicit PictureFile(const char* path) : fd_(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+        struct stat st;
+        if (fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = uint64_t(st.st_size);
     }
-    std::fclose(file);
-    return ok;
-}
+    ~PictureFile() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool Usable() const { return fd_ >= 0 && size_ > 0; }
+    uint64_t Size() const { return size_; }
+    // Exactly count bytes from offset, or false.
+    bool Read(uint64_t offset, uint8_t* to, size_t count) const {
+        while (count > 0) {
+            ssize_t got = pread(fd_, to, std::min<size_t>(count, size_t(1) << 30), off_t(offset));
+            if (got <= 0) return false;
+            to += got;
+            offset += uint64_t(got);
+            count -= size_t(got);
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+    uint64_t size_ = 0;
+};
 
 UINT NextPowerOfTwo(UINT n) {
     UINT p = 1;
@@ -43,39 +61,61 @@ UINT TextureSide(UINT asked, UINT picture) {
 }  // namespace
 
 // The picture is never scaled, whatever the filter: it lies at one texel per pixel at the texture's
-// top-left corner, and texels beyond it are transparent black. Every texture is A8R8G8B8 of one level
-// in the managed pool; the usage, pool, mip levels and mip filter change nothing, and there is no colour
-// key (the game asks for none).
+// top-left corner, and texels beyond it are transparent black. Mip levels 0 and D3DX_DEFAULT make the
+// whole chain, box-filtered down from the top level (the file's own lower levels are not read). Every
+// texture is A8R8G8B8 in the managed pool; the usage, pool and filters change nothing, and there is no
+// colour key (the game asks for none). The header is checked before any data is read: a file shorter
+// than its header says, or a picture larger than the device's largest texture, fails at once.
 extern "C" HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR srcFile, UINT width,
-                                                       UINT height, UINT, DWORD, D3DFORMAT, D3DPOOL, DWORD,
-                                                       DWORD, D3DCOLOR, D3DXIMAGE_INFO* srcInfo, PALETTEENTRY*,
-                                                       IDirect3DTexture9** texture) {
+                                                       UINT height, UINT mipLevels, DWORD, D3DFORMAT, D3DPOOL,
+                                                       DWORD, DWORD, D3DCOLOR, D3DXIMAGE_INFO* srcInfo,
+                                                       PALETTEENTRY*, IDirect3DTexture9** texture) {
     if (texture == NULL) return D3DERR_INVALIDCALL;
     *texture = NULL;
     if (device == NULL || srcFile == NULL) return D3DERR_INVALIDCALL;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(srcFile, &bytes)) return D3DXERR_INVALIDDATA;  // missing or unreadable
-    layer::DdsPicture picture;
-    HRESULT hr = layer::DecodeDds(bytes.data(), bytes.size(), &picture);
+    PictureFile file(srcFile);
+    if (!file.Usable()) return D3DXERR_INVALIDDATA;  // missing, unreadable or not a regular file
+    uint8_t head[layer::kDdsHeaderBytes];
+    if (file.Size() < sizeof(head) || !file.Read(0, head, sizeof(head))) return D3DXERR_INVALIDDATA;
+    layer::DdsHeader header;
+    HRESULT hr = layer::ReadDdsHeader(head, sizeof(head), &header);
     if (FAILED(hr)) return hr;
+    if (file.Size() - sizeof(head) < header.dataBytes) return D3DXERR_INVALIDDATA;
 
-    UINT textureWidth = TextureSide(width, picture.width);
-    UINT textureHeight = TextureSide(height, picture.height);
+    UINT textureWidth = TextureSide(width, header.width);
+    UINT textureHeight = TextureSide(height, header.height);
+    UINT levels = mipLevels == D3DX_DEFAULT ? 0 : mipLevels;
     layer::Texture* made =
-        layer::Texture::Create(static_cast<layer::Device*>(device), textureWidth, textureHeight);
+        layer::Texture::Create(static_cast<layer::Device*>(device), textureWidth, textureHeight, levels);
     if (made == NULL) return E_OUTOFMEMORY;
-    UINT rows = picture.height < textureHeight ? picture.height : textureHeight;
-    UINT columns = picture.width < textureWidth ? picture.width : textureWidth;
-    for (UINT y = 0; y < rows; ++y) {
-        const uint32_t* from = picture.texels.data() + size_t(y) * picture.width;
-        std::copy(from, from + columns, made->Texels() + size_t(y) * textureWidth);
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size_t(header.dataBytes)]);
+    if (bytes == nullptr || !file.Read(sizeof(head), bytes.get(), size_t(header.dataBytes))) {
+        made->Release();
+        return bytes == nullptr ? E_OUTOFMEMORY : D3DXERR_INVALIDDATA;
     }
+    if (textureWidth >= header.width && textureHeight >= header.height) {
+        layer::DecodeDdsTopLevel(header, bytes.get(), made->LoadingTexels(), textureWidth);
+    } else {
+        // A texture asked smaller than its picture keeps the picture's top-left part.
+        std::unique_ptr<uint32_t[]> whole(new (std::nothrow) uint32_t[size_t(header.width) * header.height]);
+        if (whole == nullptr) {
+            made->Release();
+            return E_OUTOFMEMORY;
+        }
+        layer::DecodeDdsTopLevel(header, bytes.get(), whole.get(), header.width);
+        UINT rows = std::min(header.height, textureHeight), columns = std::min(header.width, textureWidth);
+        for (UINT y = 0; y < rows; ++y) {
+            std::memcpy(made->LoadingTexels() + size_t(y) * textureWidth, whole.get() + size_t(y) * header.width,
+                        columns * sizeof(uint32_t));
+        }
+    }
+    made->MakeLevels();
     if (srcInfo != NULL) {
-        srcInfo->Width = picture.width;
-        srcInfo->Height = picture.height;
+        srcInfo->Width = header.width;
+        srcInfo->Height = header.height;
         srcInfo->Depth = 1;
-        srcInfo->MipLevels = picture.mipLevels;
-        srcInfo->Format = picture.format;
+        srcInfo->MipLevels = header.mipLevels;
+        srcInfo->Format = header.format;
         srcInfo->ResourceType = D3DRTYPE_TEXTURE;
         srcInfo->ImageFileFormat = D3DXIFF_DDS;
     }

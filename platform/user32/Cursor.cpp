@@ -1,6 +1,7 @@
 // user32: the cursor position in screen and client co-ordinates, on SDL's mouse state.
 #include <windows.h>
 
+#include "layer/Presenting.h"
 #include "user32/LayerWindow.h"
 
 // The screen position is built from the mouse position in its window and that window's position:
@@ -20,8 +21,8 @@ extern "C" BOOL WINAPI GetCursorPos(LPPOINT point) {
     return TRUE;
 }
 
-// Client co-ordinates are back-buffer pixels: when a renderer scales the window's picture, window
-// pixels are mapped back through it.
+// Client co-ordinates are back-buffer pixels: where a Direct3D device presents its frame to the
+// window, window pixels are mapped back through the same fit that Present shows the frame with.
 extern "C" BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
     SDL_Window* sdl = layer::SdlWindowOf(window);
     if (sdl == nullptr || point == NULL) return FALSE;
@@ -30,16 +31,21 @@ extern "C" BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
     SDL_GetWindowPosition(sdl, &left, &top);
     const int x = point->x - left;
     const int y = point->y - top;
-    SDL_Renderer* renderer = SDL_GetRenderer(sdl);
-    if (renderer == nullptr) {
+    int frameWidth = 0;
+    int frameHeight = 0;
+    if (!layer::PresentedFrameSize(sdl, &frameWidth, &frameHeight)) {
         point->x = x;
         point->y = y;
         return TRUE;
     }
-    float logicalX = 0;
-    float logicalY = 0;
-    SDL_RenderWindowToLogical(renderer, x, y, &logicalX, &logicalY);
-    point->x = static_cast<LONG>(SDL_floorf(logicalX));
-    point->y = static_cast<LONG>(SDL_floorf(logicalY));
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(sdl, &windowWidth, &windowHeight);
+    const layer::FitRect fit = layer::FitFrame(frameWidth, frameHeight, windowWidth, windowHeight);
+    int frameX = 0;
+    int frameY = 0;
+    layer::WindowToFrame(fit, frameWidth, frameHeight, x, y, &frameX, &frameY);
+    point->x = frameX;
+    point->y = frameY;
     return TRUE;
 }

@@ -64,13 +64,14 @@ TEST(DisplayMode, SwitchedWindowCoversTheDisplayWithTheBackBufferScaled) {
     EXPECT_EQ(frame.height, 480);
     EXPECT_EQ(frame.At(639, 479), 0xff282828u);
 
-    // Window pixels map to back-buffer pixels through the renderer's logical size.
-    int windowWidth = 0, windowHeight = 0;
+    // The window's middle shows the back buffer's middle.
+    int windowWidth = 0, windowHeight = 0, left = 0, top = 0;
     SDL_GetWindowSize(sdl, &windowWidth, &windowHeight);
-    float x = 0, y = 0;
-    SDL_RenderWindowToLogical(SDL_GetRenderer(sdl), windowWidth / 2, windowHeight / 2, &x, &y);
-    EXPECT_NEAR(x, 320, 2);
-    EXPECT_NEAR(y, 240, 2);
+    SDL_GetWindowPosition(sdl, &left, &top);
+    POINT middle = {left + windowWidth / 2, top + windowHeight / 2};
+    ASSERT_TRUE(ScreenToClient(window, &middle));
+    EXPECT_NEAR(middle.x, 320, 2);
+    EXPECT_NEAR(middle.y, 240, 2);
 
     device->Release();
     d3d->Release();

@@ -1,0 +1,305 @@
+// d3d9: the compositor behind the device's back buffer: fills, textured quads (bilinear, between mip
+// levels when minified, clamped) and coverage masks, in premultiplied 8-bit integer arithmetic.
+#include "d3d9/Compositor.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "d3d9/Spans.h"
+
+namespace layer {
+namespace {
+
+std::atomic<int> g_threads{0};
+std::atomic<bool> g_vectorUnits{true};
+
+// Below this many touched pixels a frame is drawn on the calling thread alone.
+const size_t kHeavyFrame = 640 * 480 * 3;
+const double kFixedOne = 65536.0;
+const double kFixedLimit = 1e12;  // beyond this a coordinate is far off any frame
+
+int64_t FloorDiv(int64_t n, int64_t d) {
+    int64_t q = n / d;
+    if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
+    return q;
+}
+
+int64_t CeilDiv(int64_t n, int64_t d) {
+    return -FloorDiv(-n, d);
+}
+
+// The columns px (inclusive range) where lo <= step * px + base < hi.
+void Interval(int64_t step, int64_t base, int64_t lo, int64_t hi, int64_t* first, int64_t* last) {
+    if (step == 0) {
+        if (base < lo || base >= hi) *last = *first - 1;
+        return;
+    }
+    int64_t a, b;
+    if (step > 0) {
+        a = CeilDiv(lo - base, step);
+        b = FloorDiv(hi - 1 - base, step);
+    } else {
+        a = CeilDiv(hi - 1 - base, step);
+        b = FloorDiv(lo - base, step);
+    }
+    *first = std::max(*first, a);
+    *last = std::min(*last, b);
+}
+
+uint64_t SquareRoot(uint64_t n) {
+    uint64_t r = uint64_t(std::sqrt(double(n)));
+    while (r * r > n) --r;
+    while ((r + 1) * (r + 1) <= n) ++r;
+    return r;
+}
+
+bool ToFixed(double value, int64_t* fixed) {
+    double scaled = value * kFixedOne;
+    if (!(std::fabs(scaled) < kFixedLimit)) return false;
+    *fixed = std::llround(scaled);
+    return true;
+}
+
+}  // namespace
+
+struct Compositor::Command {
+    enum Kind { kFill, kQuad, kMask } kind;
+    PixelRect rect;  // the fill, or the rows (top, bottom) and columns a draw may touch
+    uint32_t colour;
+    QuadSpans quad;
+    MaskDraw mask;
+};
+
+Compositor::Compositor() = default;
+
+Compositor::~Compositor() {
+    StopWorkers();
+}
+
+bool Compositor::Allocate(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    const size_t count = size_t(width) * size_t(height);
+    std::unique_ptr<uint32_t[]> frame(new (std::nothrow) uint32_t[count]);
+    if (frame == nullptr) return false;
+    std::fill(frame.get(), frame.get() + count, 0xff000000u);
+    frame_ = std::move(frame);
+    width_ = width;
+    height_ = height;
+    commands_.clear();
+    cost_ = 0;
+    return true;
+}
+
+void Compositor::SetThreads(int threads) {
+    g_threads = std::max(0, std::min(threads, kMaxThreads));
+}
+
+void Compositor::SetVectorUnits(bool on) {
+    g_vectorUnits = on;
+}
+
+void Compositor::Fill(const PixelRect& rect, uint32_t colour) {
+    Command c{};
+    c.kind = Command::kFill;
+    c.rect = {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width_),
+              std::min(rect.bottom, height_)};
+    if (c.rect.left >= c.rect.right || c.rect.top >= c.rect.bottom) return;
+    c.colour = 0xff000000u | colour;
+    // A fill of the whole frame makes everything recorded before it moot.
+    if (c.rect.left == 0 && c.rect.top == 0 && c.rect.right == width_ && c.rect.bottom == height_) {
+        commands_.clear();
+        cost_ = 0;
+    }
+    cost_ += size_t(c.rect.right - c.rect.left) * size_t(c.rect.bottom - c.rect.top);
+    commands_.push_back(c);
+}
+
+void Compositor::Quad(const QuadDraw& q) {
+    if (q.levels == nullptr || q.levelCount <= 0) return;
+    if (q.source.right <= q.source.left || q.source.bottom <= q.source.top) return;
+    const double det = q.m11 * q.m22 - q.m12 * q.m21;
+    if (!(std::fabs(det) > 1e-12)) return;  // squashed to a line or a point: nothing covered
+
+    // Texel co-ordinates (level 0) of a pixel centre (X + 0.5, Y + 0.5): u = ia X + ib Y + ic.
+    const double ia = q.m22 / det, ib = -q.m21 / det;
+    const double ic = (q.m21 * q.m42 - q.m22 * q.m41) / det - q.left + q.source.left;
+    const double ja = -q.m12 / det, jb = q.m11 / det;
+    const double jc = (q.m12 * q.m41 - q.m11 * q.m42) / det - q.top + q.source.top;
+
+    Command c{};
+    c.kind = Command::kQuad;
+    QuadSpans& s = c.quad;
+    if (!ToFixed(ia, &s.dux) || !ToFixed(ib, &s.duy) || !ToFixed(ia * 0.5 + ib * 0.5 + ic, &s.u0) ||
+        !ToFixed(ja, &s.dvx) || !ToFixed(jb, &s.dvy) || !ToFixed(ja * 0.5 + jb * 0.5 + jc, &s.v0)) {
+        return;
+    }
+    s.uLo = int64_t(q.source.left) << 16;
+    s.uHi = int64_t(q.source.right) << 16;
+    s.vLo = int64_t(q.source.top) << 16;
+    s.vHi = int64_t(q.source.bottom) << 16;
+    s.levels = q.levels;
+    s.levelCount = q.levelCount;
+    s.blend = q.blend;
+    SetColour(q.colour, &s.colour);
+
+    // Level of detail: texels per pixel along the longer of the two screen axes.
+    const uint64_t alongX = uint64_t(s.dux * s.dux + s.dvx * s.dvx);
+    const uint64_t alongY = uint64_t(s.duy * s.duy + s.dvy * s.dvy);
+    const uint64_t rho = SquareRoot(std::max(alongX, alongY));  // 16.16
+    s.level = 0;
+    s.mipWeight = 0;
+    if (rho > 65536) {
+        int level = 0;
+        while (level + 1 < 40 && (rho >> (17 + level)) != 0) ++level;
+        const uint64_t base = uint64_t(65536) << level;
+        s.level = level;
+        s.mipWeight = int((rho - base) * 256 / base);
+        if (s.level >= q.levelCount - 1) {
+            s.level = q.levelCount - 1;
+            s.mipWeight = 0;
+        }
+    }
+    s.aligned = s.dux == 65536 && s.dvy == 65536 && s.duy == 0 && s.dvx == 0 && (s.u0 & 0xffff) == 0x8000 &&
+                (s.v0 & 0xffff) == 0x8000 && s.level == 0;
+
+    // The rows and columns of the quad's corners, a pixel wider.
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    const double w = q.source.right - q.source.left, h = q.source.bottom - q.source.top;
+    for (int i = 0; i < 4; ++i) {
+        const double x = q.left + ((i & 1) != 0 ? w : 0), y = q.top + ((i & 2) != 0 ? h : 0);
+        const double sx = x * q.m11 + y * q.m21 + q.m41, sy = x * q.m12 + y * q.m22 + q.m42;
+        minX = std::min(minX, sx);
+        maxX = std::max(maxX, sx);
+        minY = std::min(minY, sy);
+        maxY = std::max(maxY, sy);
+    }
+    if (!(maxX >= -1 && minX <= width_ + 1 && maxY >= -1 && minY <= height_ + 1)) return;
+    c.rect.left = std::max(0, int(std::floor(minX)) - 1);
+    c.rect.right = std::min(width_, int(std::ceil(maxX)) + 1);
+    c.rect.top = std::max(0, int(std::floor(minY)) - 1);
+    c.rect.bottom = std::min(height_, int(std::ceil(maxY)) + 1);
+    if (c.rect.left >= c.rect.right || c.rect.top >= c.rect.bottom) return;
+    cost_ += size_t(c.rect.right - c.rect.left) * size_t(c.rect.bottom - c.rect.top) * (s.aligned ? 1 : 4);
+    commands_.push_back(c);
+}
+
+void Compositor::Mask(const MaskDraw& m) {
+    if (m.coverage == nullptr || m.width <= 0 || m.height <= 0) return;
+    Command c{};
+    c.kind = Command::kMask;
+    c.mask = m;
+    c.rect.left = std::max({0, m.x, m.clip.left});
+    c.rect.top = std::max({0, m.y, m.clip.top});
+    c.rect.right = std::min({width_, m.x + m.width, m.clip.right});
+    c.rect.bottom = std::min({height_, m.y + m.height, m.clip.bottom});
+    if (c.rect.left >= c.rect.right || c.rect.top >= c.rect.bottom) return;
+    c.colour = m.colour;
+    cost_ += size_t(c.rect.right - c.rect.left) * size_t(c.rect.bottom - c.rect.top);
+    commands_.push_back(c);
+}
+
+// Every command on the rows top to bottom (one band), in recorded order.
+void Compositor::Run(int top, int bottom) {
+    const bool vector = g_vectorUnits;
+    for (const Command& c : commands_) {
+        const int y0 = std::max(top, c.rect.top), y1 = std::min(bottom, c.rect.bottom);
+        if (y0 >= y1) continue;
+        switch (c.kind) {
+        case Command::kFill:
+            for (int y = y0; y < y1; ++y) {
+                uint32_t* row = frame_.get() + size_t(y) * width_;
+                std::fill(row + c.rect.left, row + c.rect.right, c.colour);
+            }
+            break;
+        case Command::kQuad: {
+            const QuadSpans& s = c.quad;
+            for (int y = y0; y < y1; ++y) {
+                const int64_t ur = s.u0 + int64_t(y) * s.duy, vr = s.v0 + int64_t(y) * s.dvy;
+                int64_t first = c.rect.left, last = c.rect.right - 1;
+                Interval(s.dux, ur, s.uLo, s.uHi, &first, &last);
+                Interval(s.dvx, vr, s.vLo, s.vHi, &first, &last);
+                if (first > last) continue;
+                uint32_t* row = frame_.get() + size_t(y) * width_;
+                DrawQuadSpan(s, row, int(first), int(last) + 1, ur, vr, vector);
+            }
+            break;
+        }
+        case Command::kMask: {
+            MaskColour colour;
+            SetColour(c.colour, &colour);
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* coverage = c.mask.coverage + size_t(y - c.mask.y) * c.mask.width - c.mask.x;
+                uint32_t* row = frame_.get() + size_t(y) * width_;
+                DrawMaskSpan(colour, coverage, row, c.rect.left, c.rect.right);
+            }
+            break;
+        }
+        }
+    }
+}
+
+void Compositor::Flush() {
+    if (commands_.empty()) return;
+    int threads = g_threads;
+    if (threads == 0) threads = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    threads = std::min(threads, height_);
+    if (threads <= 1 || cost_ < kHeavyFrame) {
+        Run(0, height_);
+    } else {
+        if (int(workers_.size()) != threads - 1) {
+            StopWorkers();
+            StartWorkers(threads - 1);
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            bands_ = threads;
+            pending_ = threads - 1;
+            ++generation_;
+        }
+        wake_.notify_all();
+        Run(0, height_ / threads);  // band 0 is the caller's
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return pending_ == 0; });
+    }
+    commands_.clear();
+    cost_ = 0;
+}
+
+void Compositor::StartWorkers(int count) {
+    stopping_ = false;
+    for (int i = 0; i < count; ++i) workers_.emplace_back(&Compositor::WorkerLoop, this, i + 1, generation_);
+}
+
+void Compositor::StopWorkers() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+}
+
+// Worker index owns band index of every heavy frame: rows [index * h / bands, (index + 1) * h / bands).
+void Compositor::WorkerLoop(int index, int seen) {
+    for (;;) {
+        int bands = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            if (stopping_) return;
+            seen = generation_;
+            bands = bands_;
+        }
+        Run(height_ * index / bands, height_ * (index + 1) / bands);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (--pending_ == 0) done_.notify_one();
+        }
+    }
+}
+
+}  // namespace layer

@@ -1,0 +1,104 @@
+// Layer-internal: the compositor that draws a Direct3D device's frame in memory. Draws are recorded
+// and run in order at the next flush, on bands of rows; every pixel's result is the same integer
+// arithmetic whatever the band or the machine, so a frame is the same bytes on every run.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace layer {
+
+// One level of a texture: premultiplied 0xAARRGGBB texels, rows top down, no padding.
+struct TexelLevel {
+    const uint32_t* texels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// A rectangle of frame pixels, right and bottom excluded.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// A textured quad: the source rectangle of a texture, its top-left corner at (left, top) before the
+// transform, taken through the row-vector transform [m11 m12; m21 m22] + (m41, m42).
+struct QuadDraw {
+    const TexelLevel* levels = nullptr;  // the mip chain, level 0 first
+    int levelCount = 0;
+    PixelRect source;  // in level-0 texels, inside the texture
+    double left = 0, top = 0;
+    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, m41 = 0, m42 = 0;
+    uint32_t colour = 0xffffffff;  // straight ARGB that the texels are multiplied by
+    bool blend = true;             // source over target by its alpha, else the target is replaced
+};
+
+// An 8-bit coverage mask (text) drawn at (x, y) in one colour, blended, cut to the clip rectangle.
+struct MaskDraw {
+    const uint8_t* coverage = nullptr;
+    int width = 0;
+    int height = 0;
+    int x = 0, y = 0;
+    PixelRect clip;
+    uint32_t colour = 0xffffffff;
+};
+
+class Compositor {
+public:
+    Compositor();
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    // A frame of width x height pixels, all 0xff000000; false when it cannot be allocated.
+    bool Allocate(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Recorded for the next flush; what a draw points to must live until then.
+    void Fill(const PixelRect& rect, uint32_t colour);
+    void Quad(const QuadDraw& quad);
+    void Mask(const MaskDraw& mask);
+
+    // Runs every recorded draw, in order; the frame is then up to date.
+    void Flush();
+    // The frame as 0xffRRGGBB pixels, rows top down; call Flush first.
+    const uint32_t* Pixels() const { return frame_.get(); }
+
+    // How many threads share a heavy frame's bands (1 to kMaxThreads); 0 = as many as suit the machine.
+    static constexpr int kMaxThreads = 8;
+    static void SetThreads(int threads);
+    // Whether the vector-unit paths are used (else the plain ones, which give the same bytes).
+    static void SetVectorUnits(bool on);
+
+private:
+    struct Command;
+    friend struct Command;
+    void Run(int top, int bottom);
+    void StartWorkers(int count);
+    void StopWorkers();
+    void WorkerLoop(int index, int seen);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::unique_ptr<uint32_t[]> frame_;
+    std::vector<Command> commands_;
+    size_t cost_ = 0;  // pixels the recorded draws may touch
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    int generation_ = 0;
+    int bands_ = 0;
+    int pending_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace layer

@@ -1,0 +1,214 @@
+// d3d9: the compositor's span loops, in plain integer arithmetic (two channels to a 32-bit word) and,
+// where the compiler targets SSE2, with its vector units four pixels at a time.
+#include "d3d9/Spans.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define ZV_SSE2 1
+#endif
+
+namespace layer {
+namespace {
+
+const uint32_t kLanes = 0x00ff00ffu;
+
+inline uint32_t Div255(uint32_t x) {
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+
+// Both channels of 0x00XX00YY times m (0..255), each divided by 255 and rounded.
+inline uint32_t MulLanes(uint32_t lanes, uint32_t m) {
+    const uint32_t t = lanes * m + 0x00800080u;
+    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+// Every channel times m / 255.
+inline uint32_t Scale(uint32_t c, uint32_t m) {
+    return MulLanes(c & kLanes, m) | MulLanes((c >> 8) & kLanes, m) << 8;
+}
+
+// (a (256 - f) + b f) / 256 per channel, rounded; f is 0..256.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & kLanes) * g + (b & kLanes) * f + 0x00800080u) >> 8) & kLanes;
+    const uint32_t ag = (((a >> 8) & kLanes) * g + ((b >> 8) & kLanes) * f + 0x00800080u) & ~kLanes;
+    return rb | ag;
+}
+
+inline uint32_t Modulate(uint32_t c, const ColourMod& m) {
+    return Div255((c >> 24) * m.a) << 24 | Div255(((c >> 16) & 255) * m.r) << 16 |
+           Div255(((c >> 8) & 255) * m.g) << 8 | Div255((c & 255) * m.b);
+}
+
+// Premultiplied source over the target; the target stays opaque.
+inline uint32_t Over(uint32_t target, uint32_t source) {
+    return 0xff000000u | (source + Scale(target, 255 - (source >> 24)));
+}
+
+inline uint32_t Put(uint32_t target, uint32_t source, bool blend) {
+    return blend ? Over(target, source) : 0xff000000u | source;
+}
+
+inline int Clamp(int v, int hi) {
+    return v < 0 ? 0 : v > hi ? hi : v;
+}
+
+// Bilinear sample of one level at level-0 co-ordinates (u, v), 16.16, texel centres at half texels.
+inline uint32_t Bilinear(const TexelLevel& level, int64_t u, int64_t v, int shift) {
+    const int64_t x = (u >> shift) - 32768, y = (v >> shift) - 32768;
+    const int x0 = int(x >> 16), y0 = int(y >> 16);
+    const uint32_t fx = uint32_t(x >> 8) & 255, fy = uint32_t(y >> 8) & 255;
+    const int xa = Clamp(x0, level.width - 1), xb = Clamp(x0 + 1, level.width - 1);
+    const uint32_t* r0 = level.texels + size_t(Clamp(y0, level.height - 1)) * level.width;
+    const uint32_t* r1 = level.texels + size_t(Clamp(y0 + 1, level.height - 1)) * level.width;
+    return Lerp(Lerp(r0[xa], r0[xb], fx), Lerp(r1[xa], r1[xb], fx), fy);
+}
+
+void AlignedSpanPlain(const QuadSpans& q, const uint32_t* texels, uint32_t* row, int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+        uint32_t c = texels[x];
+        if (!q.colour.white) c = Modulate(c, q.colour);
+        row[x] = Put(row[x], c, q.blend);
+    }
+}
+
+#if ZV_SSE2
+// Four pixels of 8-bit channels, widened to two registers of 16-bit lanes.
+inline __m128i Div255x8(__m128i x) {
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's alpha in all four of its lanes.
+inline __m128i AlphaLanes(__m128i wide) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xff), 0xff);
+}
+
+inline __m128i OverWide(__m128i target, __m128i source) {
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), AlphaLanes(source));
+    return _mm_add_epi16(source, Div255x8(_mm_mullo_epi16(target, inverse)));
+}
+
+void AlignedSpanSse2(const QuadSpans& q, const uint32_t* texels, uint32_t* row, int x0, int x1) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    const __m128i mod = _mm_setr_epi16(short(q.colour.b), short(q.colour.g), short(q.colour.r), short(q.colour.a),
+                                       short(q.colour.b), short(q.colour.g), short(q.colour.r), short(q.colour.a));
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + x));
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        if (!q.colour.white) {
+            slo = Div255x8(_mm_mullo_epi16(slo, mod));
+            shi = Div255x8(_mm_mullo_epi16(shi, mod));
+            s = _mm_packus_epi16(slo, shi);
+        }
+        __m128i* out = reinterpret_cast<__m128i*>(row + x);
+        if (!q.blend) {
+            _mm_storeu_si128(out, _mm_or_si128(s, opaque));
+            continue;
+        }
+        const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(s, opaque), opaque)) & 0x8888;
+        if (alphas == 0x8888) {  // all opaque
+            _mm_storeu_si128(out, s);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xffff) continue;  // all clear
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i lo = OverWide(_mm_unpacklo_epi8(d, zero), slo);
+        const __m128i hi = OverWide(_mm_unpackhi_epi8(d, zero), shi);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+    AlignedSpanPlain(q, texels, row, x, x1);
+}
+#endif
+
+}  // namespace
+
+void SetColour(uint32_t argb, ColourMod* mod) {
+    const uint32_t a = argb >> 24;
+    mod->a = a;
+    mod->r = Div255(((argb >> 16) & 255) * a);
+    mod->g = Div255(((argb >> 8) & 255) * a);
+    mod->b = Div255((argb & 255) * a);
+    mod->white = argb == 0xffffffffu;
+}
+
+void DrawQuadSpan(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t ur, int64_t vr, bool vector) {
+    if (q.aligned) {
+        // u and v are whole texels plus a half at every pixel: a straight run of one texel row.
+        const TexelLevel& level = q.levels[0];
+        const int tx = int(ur >> 16), ty = int(vr >> 16);
+        const uint32_t* texels = level.texels + size_t(ty) * level.width + tx;
+#if ZV_SSE2
+        if (vector) {
+            AlignedSpanSse2(q, texels, row, x0, x1);
+            return;
+        }
+#endif
+        (void)vector;
+        AlignedSpanPlain(q, texels, row, x0, x1);
+        return;
+    }
+    const TexelLevel& fine = q.levels[q.level];
+    int64_t u = ur + int64_t(x0) * q.dux, v = vr + int64_t(x0) * q.dvx;
+    if (q.mipWeight == 0) {
+        for (int x = x0; x < x1; ++x, u += q.dux, v += q.dvx) {
+            uint32_t c = Bilinear(fine, u, v, q.level);
+            if (!q.colour.white) c = Modulate(c, q.colour);
+            row[x] = Put(row[x], c, q.blend);
+        }
+        return;
+    }
+    const TexelLevel& coarse = q.levels[q.level + 1];
+    for (int x = x0; x < x1; ++x, u += q.dux, v += q.dvx) {
+        uint32_t c = Lerp(Bilinear(fine, u, v, q.level), Bilinear(coarse, u, v, q.level + 1), uint32_t(q.mipWeight));
+        if (!q.colour.white) c = Modulate(c, q.colour);
+        row[x] = Put(row[x], c, q.blend);
+    }
+}
+
+void DrawMaskSpan(const MaskColour& colour, const uint8_t* coverage, uint32_t* row, int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+        const uint32_t k = coverage[x];
+        if (k == 0) continue;
+        const uint32_t c = Div255(k * colour.a) << 24 | Div255(k * colour.r) << 16 | Div255(k * colour.g) << 8 |
+                           Div255(k * colour.b);
+        row[x] = Over(row[x], c);
+    }
+}
+
+uint32_t Premultiply(uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    return (argb & 0xff000000u) | Scale(argb & 0x00ffffffu, a);
+}
+
+uint32_t Unpremultiply(uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    if (a == 0) return 0;
+    auto channel = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return a << 24 | channel((argb >> 16) & 255) << 16 | channel((argb >> 8) & 255) << 8 | channel(argb & 255);
+}
+
+void HalveLevel(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to) {
+    const int width = std::max(1, fromWidth / 2), height = std::max(1, fromHeight / 2);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* r0 = from + size_t(std::min(2 * y, fromHeight - 1)) * fromWidth;
+        const uint32_t* r1 = from + size_t(std::min(2 * y + 1, fromHeight - 1)) * fromWidth;
+        for (int x = 0; x < width; ++x) {
+            const int xa = std::min(2 * x, fromWidth - 1), xb = std::min(2 * x + 1, fromWidth - 1);
+            const uint32_t a = r0[xa], b = r0[xb], c = r1[xa], d = r1[xb];
+            // Sums of four 8-bit channels fit in 10 bits: two channels to a word, kept apart.
+            const uint32_t rb = ((a & kLanes) + (b & kLanes) + (c & kLanes) + (d & kLanes) + 0x00020002u) >> 2;
+            const uint32_t ag = (((a >> 8) & kLanes) + ((b >> 8) & kLanes) + ((c >> 8) & kLanes) +
+                                 ((d >> 8) & kLanes) + 0x00020002u) >> 2;
+            *to++ = (rb & kLanes) | (ag & kLanes) << 8;
+        }
+    }
+}
+
+}  // namespace layer
