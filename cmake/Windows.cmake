@@ -16,3 +16,6 @@ foreach(config debug release)
   target_link_libraries(zorvane_${suffix} PRIVATE ${ZV_WIN_LIBS})
   target_link_options(zorvane_${suffix} PRIVATE -static -mwindows)
 endforeach()
+
+# The replay program, from the same game sources.
+add_subdirectory(${CMAKE_SOURCE_DIR}/tests/replay ${CMAKE_BINARY_DIR}/replay)

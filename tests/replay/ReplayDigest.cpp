@@ -1,0 +1,50 @@
+// The digest is built from integers only, so that both C runtimes print it alike.
+#include "ReplayDigest.h"
+
+#include <cmath>
+
+#include "BackgroundHolder.h"
+#include "ReplayApp.h"
+#include "SkyBackground.h"
+
+namespace replay {
+
+namespace {
+
+std::string Number(long long value) {
+    if (value == 0) return "0";
+    const bool negative = value < 0;
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
+    std::string digits;
+    while (magnitude > 0) {
+        digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+        magnitude /= 10;
+    }
+    return negative ? "-" + digits : digits;
+}
+
+int CatchCount() {
+    BackgroundHolder* holder = BackgroundHolder::GetInstance();
+    SkyBackground* sky = holder != NULL ? holder->GetBackground() : NULL;
+    return sky != NULL ? sky->GetCatchCount() : -1;
+}
+
+}  // namespace
+
+std::string Hundredths(float value) {
+    if (!std::isfinite(value)) return "nan";
+    const long long n = static_cast<long long>(std::floor(static_cast<double>(value) * 100.0 + 0.5));
+    const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : n;
+    const std::string cents = Number(static_cast<long long>(magnitude % 100));
+    return (n < 0 ? "-" : "") + Number(static_cast<long long>(magnitude / 100)) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+std::string Digest(ReplayApp& app, int frame) {
+    std::string line = Number(frame);
+    line += " s" + Number(app.SceneId());
+    line += " p" + Number(app.IsPlaying() ? 1 : 0);
+    line += " c" + Number(CatchCount());
+    return line;
+}
+
+}  // namespace replay
