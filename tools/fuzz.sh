@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target for RankingTable::Load with clang (build-fuzz/) and runs it for a bounded
-# time, 60 s unless given: fails on a crash, a sanitizer report or a broken table. The link seams of the
+# Builds the libFuzzer targets for RankingTable::Load and for the DDS reader with clang (build-fuzz/) and
+# runs each for a bounded time, 60 s unless given: fails on a crash, a sanitizer report, a broken table
+# or a picture read wrongly. The link seams of the
 # target define no classes, so the vptr check (which needs their type information) is left out.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,3 +20,28 @@ printf 'abcdefghijklmnopqrstuvwxyz 1 2\nx y 5 z -3 99999999999' >"$out/corpus/od
 cd "$out/work"
 "$out/ranking_load_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 "$out/corpus"
+
+# The DDS reader, from a few small pictures of each kind the layer reads.
+clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$top/platform" -I"$top/platform/include" \
+  "$top/tools/fuzz/DdsLoadFuzz.cpp" "$top/platform/d3dx9/DdsReader.cpp" -o "$out/dds_load_fuzz"
+mkdir -p "$out/dds-corpus"
+python3 - "$out/dds-corpus" <<'PY'
+import struct, sys
+def dds(w, h, pf, data):
+    head = struct.pack("<4sIIIIIII44x", b"DDS ", 124, 0x100f, h, w, 0, 0, 1)
+    return head + pf + struct.pack("<5I", 0x1000, 0, 0, 0, 0) + data
+rgb = lambda bits, masks, flags=0x40: struct.pack("<8I", 32, flags, 0, bits, *masks)
+four = lambda code: struct.pack("<8I", 32, 4, struct.unpack("<I", code)[0], 0, 0, 0, 0, 0)
+seeds = {
+    "argb": dds(3, 2, rgb(32, (0xff0000, 0xff00, 0xff, 0xff000000), 0x41), bytes(range(24))),
+    "rgb565": dds(5, 3, rgb(16, (0xf800, 0x7e0, 0x1f, 0)), bytes(30)),
+    "bgr24": dds(2, 2, rgb(24, (0xff0000, 0xff00, 0xff, 0)), bytes(12)),
+    "dxt1": dds(8, 4, four(b"DXT1"), bytes(range(16))),
+    "dxt5": dds(5, 5, four(b"DXT5"), bytes(range(64))),
+}
+for name, data in seeds.items():
+    open(sys.argv[1] + "/" + name, "wb").write(data)
+PY
+"$out/dds_load_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 "$out/dds-corpus"

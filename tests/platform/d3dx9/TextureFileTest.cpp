@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "LayerDevice.h"
 #include "support/TempDir.h"
@@ -14,6 +15,17 @@ protected:
                                                   0, info, NULL, texture);
         if (SUCCEEDED(hr)) textures_.push_back(*texture);
         return hr;
+    }
+
+    // The header of 32-bit pixels with red, green and blue masks.
+    static ddswriter::Header Rgb32(uint32_t width, uint32_t height) {
+        ddswriter::Header h;
+        h.width = width;
+        h.height = height;
+        h.masks[0] = 0xff0000;
+        h.masks[1] = 0xff00;
+        h.masks[2] = 0xff;
+        return h;
     }
 
     testsupport::TempDir dir_;
@@ -58,12 +70,7 @@ TEST_F(TextureFile, PictureSitsAtTheTopLeftOfAPowerOfTwoTexture) {
 }
 
 TEST_F(TextureFile, UnreadableFilesFailAndGiveNoTexture) {
-    ddswriter::Header h;
-    h.width = 4;
-    h.height = 4;
-    h.masks[0] = 0xff0000;
-    h.masks[1] = 0xff00;
-    h.masks[2] = 0xff;
+    ddswriter::Header h = Rgb32(4, 4);
     std::vector<uint8_t> whole = ddswriter::Write(h, std::vector<uint8_t>(64, 0));
     ASSERT_TRUE(ddswriter::WriteFile(dir_.File("cut.dds"), std::vector<uint8_t>(whole.begin(), whole.end() - 10)));
     ASSERT_TRUE(ddswriter::WriteFile(dir_.File("empty.dds"), {}));
@@ -77,6 +84,89 @@ TEST_F(TextureFile, UnreadableFilesFailAndGiveNoTexture) {
                                            D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, NULL, NULL, &texture),
               D3DERR_INVALIDCALL);
     EXPECT_EQ(texture, nullptr);
+}
+
+// What is not a regular file is refused at once, never waited on (a pipe opened for reading waits
+// for a writer); a header that declares more data than the file holds, or a picture larger than the
+// device's largest texture (4096 a side), fails before any data is read.
+TEST_F(TextureFile, RefusesPipesShortFilesAndPicturesLargerThanTheDevicesLargest) {
+    ASSERT_EQ(mkfifo(dir_.File("wood_back.dds").c_str(), 0600), 0);
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(Load(dir_.File("wood_back.dds"), &texture), D3DXERR_INVALIDDATA);
+    EXPECT_EQ(texture, nullptr);
+
+    const struct {
+        const char* name;
+        uint32_t width, height;
+        size_t dataBytes;
+        bool loads;
+    } cases[] = {
+        {"claims-64mb.dds", 4096, 4096, 100, false},
+        {"one-short.dds", 16, 16, 16 * 16 * 4 - 1, false},
+        {"widest.dds", 4096, 1, 4096 * 4, true},
+        {"too-wide.dds", 4097, 1, 4097 * 4, false},
+        {"too-tall.dds", 1, 8193, 8193 * 4, false},
+    };
+    for (const auto& c : cases) {
+        ddswriter::Header h = Rgb32(c.width, c.height);
+        ASSERT_TRUE(ddswriter::WriteFile(dir_.File(c.name), ddswriter::Write(h, std::vector<uint8_t>(c.dataBytes, 0x40))));
+        IDirect3DTexture9* made = nullptr;
+        HRESULT hr = Load(dir_.File(c.name), &made);
+        EXPECT_EQ(SUCCEEDED(hr), c.loads) << c.name;
+        EXPECT_EQ(made != nullptr, c.loads) << c.name;
+    }
+}
+
+// Textures get the whole chain down to 1 x 1, each level the box average of the one above, taken
+// with premultiplied alpha: a transparent texel does not darken the colour of its neighbours.
+TEST_F(TextureFile, MipLevelsAreBoxFilteredWithPremultipliedAlpha) {
+    ddswriter::Header h = Rgb32(4, 2);
+    h.masks[3] = 0xff000000;
+    h.pfFlags |= ddswriter::kAlphaPixels;
+    const std::vector<uint32_t> texels = {0xff0a0000, 0xff140000, 0x80ff0000, 0x00000000,
+                                          0xff320000, 0xff3c0000, 0x00000000, 0x00000000};
+    ASSERT_TRUE(ddswriter::WriteFile(dir_.File("mips.dds"), ddswriter::Write(h, ddswriter::Pixels(texels, 32))));
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(Load(dir_.File("mips.dds"), &texture), D3D_OK);
+    ASSERT_EQ(texture->GetLevelCount(), 3u);  // 4 x 2, 2 x 1, 1 x 1
+    const struct {
+        UINT level, width, height;
+        std::vector<uint32_t> texels;
+    } levels[] = {
+        {0, 4, 2, texels},
+        {1, 2, 1, {0xff230000, 0x20ff0000}},  // (10 + 20 + 50 + 60) / 4; red at a quarter of half alpha
+        {2, 1, 1, {0x903c0000}},
+    };
+    for (const auto& l : levels) {
+        D3DSURFACE_DESC desc{};
+        ASSERT_EQ(texture->GetLevelDesc(l.level, &desc), D3D_OK);
+        EXPECT_EQ(desc.Width, l.width);
+        EXPECT_EQ(desc.Height, l.height);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(l.level, &locked, NULL, D3DLOCK_READONLY), D3D_OK);
+        EXPECT_EQ(locked.Pitch, INT(l.width * 4));
+        for (size_t i = 0; i < l.texels.size(); ++i) {
+            EXPECT_EQ(static_cast<const uint32_t*>(locked.pBits)[i], l.texels[i]) << "level " << l.level << ", " << i;
+        }
+        ASSERT_EQ(texture->UnlockRect(l.level), D3D_OK);
+    }
+    D3DSURFACE_DESC desc{};
+    EXPECT_EQ(texture->GetLevelDesc(3, &desc), D3DERR_INVALIDCALL);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(texture->LockRect(3, &locked, NULL, 0), D3DERR_INVALIDCALL);
+
+    // A lock hands out straight texels and takes back what is written; reading and writing back
+    // unchanged leaves the texture as it was.
+    ASSERT_EQ(texture->LockRect(0, &locked, NULL, 0), D3D_OK);
+    static_cast<uint32_t*>(locked.pBits)[3] = 0x40123456;
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(texture->LockRect(0, &locked, NULL, D3DLOCK_READONLY), D3D_OK);
+    const uint32_t* after = static_cast<const uint32_t*>(locked.pBits);
+    EXPECT_EQ(after[0], 0xff0a0000u);
+    EXPECT_EQ(after[2], 0x80ff0000u);
+    EXPECT_TRUE(NearColour(after[3], 0x40123456, 2)) << std::hex << after[3];
+    EXPECT_EQ(after[3] >> 24, 0x40u);
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
 }
 
 }  // namespace

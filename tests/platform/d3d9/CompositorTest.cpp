@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "layer/Presenting.h"
+#include "platform/d3dx9/LayerDevice.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const D3DCOLOR kClear = 0xff282828;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;  // 0xffRRGGBB
+};
+
+// A binary PPM (P6, 8 bits) of the tests' references.
+Picture ReadPpm(const std::string& name) {
+    const char* source = std::getenv("ZV_SOURCE_DIR");
+    std::string path = std::string(source != nullptr ? source : ".") + "/tests/platform/d3d9/references/" + name;
+    Picture picture;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(file, nullptr) << path;
+    if (file == nullptr) return picture;
+    int maxValue = 0;
+    if (std::fscanf(file, "P6 %d %d %d", &picture.width, &picture.height, &maxValue) == 3 && maxValue == 255) {
+        std::fgetc(file);
+        for (int i = 0; i < picture.width * picture.height; ++i) {
+            int r = std::fgetc(file), g = std::fgetc(file), b = std::fgetc(file);
+            picture.argb.push_back(0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
+        }
+    }
+    std::fclose(file);
+    EXPECT_EQ(picture.argb.size(), size_t(picture.width) * picture.height) << path;
+    return picture;
+}
+
+class Compositor : public LayerDevice {
+protected:
+    void TearDown() override {
+        layer::SetDrawingThreads(0);
+        layer::SetVectorDrawing(true);
+        LayerDevice::TearDown();
+    }
+    void Clear() { ASSERT_EQ(device_->Clear(0, NULL, D3DCLEAR_TARGET, kClear, 1.0f, 0), D3D_OK); }
+    // Drawn as the game draws: scaled about the frame's origin from a position of corner / scale.
+    void DrawScaled(IDirect3DTexture9* texture, float scale, float cornerX, float cornerY, float angle = 0,
+                    D3DCOLOR colour = 0xffffffff) {
+        const D3DXVECTOR2 scaling(scale, scale), centre(cornerX, cornerY);
+        D3DXMATRIX transform;
+        D3DXMatrixTransformation2D(&transform, NULL, 0, &scaling, &centre, angle, NULL);
+        Draw(texture, NULL, D3DXVECTOR3(cornerX / scale, cornerY / scale, 0), transform, colour);
+    }
+    // The largest difference of a channel between the frame at (x, y) and the reference, and whether
+    // the pixels around the reference's area are untouched.
+    int LargestDifference(const layer::FramePixels& frame, const Picture& reference, int x, int y) {
+        int largest = 0;
+        for (int j = 0; j < reference.height; ++j) {
+            for (int i = 0; i < reference.width; ++i) {
+                uint32_t a = frame.At(x + i, y + j), b = reference.argb[size_t(j) * reference.width + i];
+                for (int shift : {16, 8, 0}) largest = std::max(largest, std::abs(Channel(a, shift) - Channel(b, shift)));
+            }
+        }
+        for (int i = -1; i <= reference.width; ++i) {
+            EXPECT_EQ(frame.At(x + i, y - 1), kClear) << "above, " << i;
+            EXPECT_EQ(frame.At(x + i, y + reference.height), kClear) << "below, " << i;
+        }
+        for (int j = 0; j < reference.height; ++j) {
+            EXPECT_EQ(frame.At(x - 1, y + j), kClear) << "left, " << j;
+            EXPECT_EQ(frame.At(x + reference.width, y + j), kClear) << "right, " << j;
+        }
+        return largest;
+    }
+
+    testsupport::TempDir dir_;
+};
+
+// Against ImageMagick's scaling of the same picture (references/make.sh). Halving and quartering are
+// the box-filtered mip levels themselves; doubling is bilinear; 0.375 lies between two levels, where
+// the sprite's filter (bilinear in each level, linear between them) differs from ImageMagick's
+// triangle filter by at most the stated amount.
+TEST_F(Compositor, ScaledSpritesMatchImageMagicksScaling) {
+    const Picture source = ReadPpm("source.ppm");
+    IDirect3DTexture9* texture = MakeTexture(dir_.File("source.dds"), 64, 64, source.argb);
+    ASSERT_NE(texture, nullptr);
+    const struct {
+        const char* reference;
+        float scale;
+        int tolerance;
+    } cases[] = {
+        {"box-50.ppm", 0.5f, 1},
+        {"box-25.ppm", 0.25f, 1},
+        {"triangle-200.ppm", 2.0f, 1},
+        {"triangle-37.ppm", 0.375f, 6},
+    };
+    for (const auto& c : cases) {
+        const Picture reference = ReadPpm(c.reference);
+        Clear();
+        DrawScaled(texture, c.scale, 96, 96);
+        layer::FramePixels frame = Present();
+        EXPECT_LE(LargestDifference(frame, reference, 96, 96), c.tolerance) << c.reference;
+        layer::SavePng(frame, testsupport::FramePath(std::string("scaled-") + c.reference + ".png").c_str());
+    }
+}
+
+// A one-texel checkerboard drawn at 0.3 is an even grey wherever it lies, not a shimmer of black and
+// white texels picked out as it moves.
+TEST_F(Compositor, MinifiedSpriteIsFilteredAsItMoves) {
+    std::vector<uint32_t> checks;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) checks.push_back((x + y) % 2 == 0 ? 0xffffffffu : 0xff000000u);
+    }
+    IDirect3DTexture9* texture = MakeTexture(dir_.File("checks.dds"), 64, 64, checks);
+    ASSERT_NE(texture, nullptr);
+    for (float offset : {0.0f, 0.25f, 0.5f, 0.8f}) {
+        Clear();
+        DrawScaled(texture, 0.3f, 100 + offset, 100 + offset / 2);
+        layer::FramePixels frame = Present();
+        for (int y = 102; y < 117; ++y) {
+            for (int x = 102; x < 117; ++x) {
+                ASSERT_TRUE(NearColour(frame.At(x, y), 0xff808080, 2)) << x << ", " << y << " at " << offset;
+            }
+        }
+    }
+}
+
+// Rotated, scaled, tinted and half-transparent sprites overlapping: the same bytes on one thread as
+// on four, and with the vector units as without them.
+TEST_F(Compositor, FramesAreTheSameBytesOnAnyNumberOfThreadsAndWithoutVectorUnits) {
+    const Picture source = ReadPpm("source.ppm");
+    std::vector<uint32_t> texels = source.argb;
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = (texels[i] & 0xffffff) | uint32_t(i * 7 % 256) << 24;
+    IDirect3DTexture9* texture = MakeTexture(dir_.File("alpha.dds"), 64, 64, texels);
+    ASSERT_NE(texture, nullptr);
+    auto drawScene = [&] {
+        Clear();
+        srand(5);
+        for (int i = 0; i < 1500; ++i) {
+            float scale = 0.1f + (rand() % 300) / 100.0f;
+            D3DCOLOR colour = i % 3 == 0 ? 0xffffffff : 0x20000000u * (rand() % 8) | (rand() & 0xffffff);
+            DrawScaled(texture, scale, float(rand() % 700 - 30), float(rand() % 540 - 30), (rand() % 628) / 100.0f,
+                       colour);
+        }
+        return Present().argb;
+    };
+    layer::SetDrawingThreads(1);
+    layer::SetVectorDrawing(false);
+    const std::vector<uint32_t> plain = drawScene();
+    layer::SetDrawingThreads(4);
+    layer::SetVectorDrawing(true);
+    EXPECT_TRUE(drawScene() == plain);
+    layer::SetDrawingThreads(3);
+    layer::SetVectorDrawing(false);
+    EXPECT_TRUE(drawScene() == plain);
+    layer::SetDrawingThreads(1);
+    layer::SetVectorDrawing(true);
+    EXPECT_TRUE(drawScene() == plain);
+}
+
+}  // namespace
