@@ -123,6 +123,82 @@ void AlignedSpanSse2(const QuadSpans& q, const uint32_t* texels, uint32_t* row, 
     }
     AlignedSpanPlain(q, texels, row, x, x1);
 }
+
+// The 2 x 2 texels under (u, v) of one level as two registers (the upper and the lower pair, 16-bit
+// lanes), with their weights across and down; false when all four are clear.
+inline bool Quad2x2(const TexelLevel& level, int64_t u, int64_t v, int shift, __m128i* top, __m128i* bottom,
+                    uint32_t* fx, uint32_t* fy) {
+    const int64_t x = (u >> shift) - 32768, y = (v >> shift) - 32768;
+    const int x0 = int(x >> 16), y0 = int(y >> 16);
+    *fx = uint32_t(x >> 8) & 255;
+    *fy = uint32_t(y >> 8) & 255;
+    const uint32_t* r0 = level.texels + size_t(Clamp(y0, level.height - 1)) * level.width;
+    const uint32_t* r1 = level.texels + size_t(Clamp(y0 + 1, level.height - 1)) * level.width;
+    __m128i a, b;
+    if (x0 >= 0 && x0 + 1 < level.width) {
+        a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x0));
+        b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x0));
+    } else {
+        const int xa = Clamp(x0, level.width - 1), xb = Clamp(x0 + 1, level.width - 1);
+        a = _mm_set_epi32(0, 0, int(r0[xb]), int(r0[xa]));
+        b = _mm_set_epi32(0, 0, int(r1[xb]), int(r1[xa]));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(a, b), zero)) == 0xffff) return false;
+    *top = _mm_unpacklo_epi8(a, zero);
+    *bottom = _mm_unpacklo_epi8(b, zero);
+    return true;
+}
+
+// (low half x (256 - f) + high half x f + 128) / 256 in each of the low four lanes, as Lerp.
+inline __m128i LerpHalves(__m128i pair, uint32_t f) {
+    const short g = short(256 - f), h = short(f);
+    const __m128i weighted = _mm_mullo_epi16(pair, _mm_setr_epi16(g, g, g, g, h, h, h, h));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), _mm_set1_epi16(128)), 8);
+}
+
+// a (256 - f) + b f, rounded, in the low four lanes.
+inline __m128i LerpLanes(__m128i a, __m128i b, uint32_t f) {
+    return LerpHalves(_mm_unpacklo_epi64(a, b), f);
+}
+
+inline __m128i BilinearWide(const __m128i& top, const __m128i& bottom, uint32_t fx, uint32_t fy) {
+    return LerpLanes(LerpHalves(top, fx), LerpHalves(bottom, fx), fy);
+}
+
+void QuadSpanSse2(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t u, int64_t v) {
+    const TexelLevel& fine = q.levels[q.level];
+    const TexelLevel& coarse = q.levels[q.mipWeight != 0 ? q.level + 1 : q.level];
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mod = _mm_setr_epi16(short(q.colour.b), short(q.colour.g), short(q.colour.r), short(q.colour.a),
+                                       0, 0, 0, 0);
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    const __m128i clear = _mm_setzero_si128();
+    for (int x = x0; x < x1; ++x, u += q.dux, v += q.dvx) {
+        __m128i top, bottom;
+        uint32_t fx, fy;
+        __m128i c = clear;
+        bool any = Quad2x2(fine, u, v, q.level, &top, &bottom, &fx, &fy);
+        if (any) c = BilinearWide(top, bottom, fx, fy);
+        if (q.mipWeight != 0) {
+            __m128i next = clear;
+            if (Quad2x2(coarse, u, v, q.level + 1, &top, &bottom, &fx, &fy)) {
+                next = BilinearWide(top, bottom, fx, fy);
+                any = true;
+            }
+            if (!any && q.blend) continue;  // nothing over the target
+            c = LerpLanes(c, next, uint32_t(q.mipWeight));
+        } else if (!any && q.blend) {
+            continue;
+        }
+        if (!q.colour.white) c = Div255x8(_mm_mullo_epi16(c, mod));
+        if (q.blend) {
+            const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(row[x])), zero);
+            c = OverWide(d, c);
+        }
+        row[x] = uint32_t(_mm_cvtsi128_si32(_mm_or_si128(_mm_packus_epi16(c, c), opaque)));
+    }
+}
 #endif
 
 }  // namespace
@@ -154,6 +230,12 @@ void DrawQuadSpan(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t ur,
     }
     const TexelLevel& fine = q.levels[q.level];
     int64_t u = ur + int64_t(x0) * q.dux, v = vr + int64_t(x0) * q.dvx;
+#if ZV_SSE2
+    if (vector) {
+        QuadSpanSse2(q, row, x0, x1, u, v);
+        return;
+    }
+#endif
     if (q.mipWeight == 0) {
         for (int x = x0; x < x1; ++x, u += q.dux, v += q.dvx) {
             uint32_t c = Bilinear(fine, u, v, q.level);

@@ -122,8 +122,8 @@ struct Plain {
     std::vector<uint32_t> texels;
 };
 
-// The plain loop: every pixel of each sprite's box taken back to its texel, nearest, and blended by
-// straight alpha one channel at a time.
+// The plain loop: every pixel of each sprite's box taken back to its texel (stepped along the row),
+// nearest, and blended by straight alpha one channel at a time.
 __attribute__((optimize("no-tree-vectorize"))) void PlainFrame(const Scene& scene, const std::vector<Plain>& pictures,
                                                                std::vector<uint32_t>* frame) {
     std::fill(frame->begin(), frame->end(), 0xff282828u);
@@ -142,21 +142,23 @@ __attribute__((optimize("no-tree-vectorize"))) void PlainFrame(const Scene& scen
         int x1 = std::min(640, int(std::ceil(*std::max_element(xs, xs + 4))));
         int y0 = std::max(0, int(std::floor(*std::min_element(ys, ys + 4))));
         int y1 = std::min(480, int(std::ceil(*std::max_element(ys, ys + 4))));
+        const float dux = m._22 / det, dvx = -m._12 / det, duy = -m._21 / det, dvy = m._11 / det;
         const uint32_t ca = c.colour >> 24;
         for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                float X = x + 0.5f - m._41, Y = y + 0.5f - m._42;
-                float u = (X * m._22 - Y * m._21) / det - c.position.x, v = (Y * m._11 - X * m._12) / det - c.position.y;
+            float X = x0 + 0.5f - m._41, Y = y + 0.5f - m._42;
+            float u = X * dux + Y * duy - c.position.x, v = X * dvx + Y * dvy - c.position.y;
+            uint32_t* d = frame->data() + size_t(y) * 640;
+            for (int x = x0; x < x1; ++x, u += dux, v += dvx) {
                 if (u < 0 || v < 0 || u >= w || v >= h) continue;
                 uint32_t t = p.texels[size_t(c.source.top + int(v)) * p.width + c.source.left + int(u)];
                 uint32_t a = (t >> 24) * ca / 255;
-                uint32_t& d = (*frame)[size_t(y) * 640 + x];
+                if (a == 0) continue;
                 uint32_t out = 0xff000000u;
                 for (int shift = 0; shift <= 16; shift += 8) {
-                    uint32_t sc = (t >> shift) & 255, dc = (d >> shift) & 255;
+                    uint32_t sc = (t >> shift) & 255, dc = (d[x] >> shift) & 255;
                     out |= ((sc * a + dc * (255 - a)) / 255) << shift;
                 }
-                d = out;
+                d[x] = out;
             }
         }
     }
