@@ -249,7 +249,7 @@ void Compositor::Flush() {
     if (threads <= 1 || cost_ < kHeavyFrame) {
         Run(0, height_);
     } else {
-        if (int(workers_.size()) != threads - 1) {
+        if (int(workers_.size()) < threads - 1) {
             StopWorkers();
             StartWorkers(threads - 1);
         }
@@ -283,7 +283,7 @@ void Compositor::StopWorkers() {
     workers_.clear();
 }
 
-// Worker index owns band index of every heavy frame: rows [index * h / bands, (index + 1) * h / bands).
+// Worker index owns band index of every heavy frame that has that many bands: rows [index * h / bands, (index + 1) * h / bands).
 void Compositor::WorkerLoop(int index, int seen) {
     for (;;) {
         int bands = 0;
@@ -294,6 +294,7 @@ void Compositor::WorkerLoop(int index, int seen) {
             seen = generation_;
             bands = bands_;
         }
+        if (index >= bands) continue;  // fewer bands than workers this frame
         Run(height_ * index / bands, height_ * (index + 1) / bands);
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -68,9 +68,9 @@ private:
 // at UnlockRect.
 class Texture final : public ComObject<IDirect3DTexture9> {
 public:
-    // A texture of width x height transparent black texels with levels levels (0: down to 1 x 1); null
-    // when a side is 0 or above the device's maximum, or when its memory cannot be had. Holds a
-    // reference on the device.
+    // A texture of width x height texels with levels levels (0: down to 1 x 1), for a loader to fill:
+    // ClearBeyond, its picture into LoadingTexels, then MakeLevels. Null when a side is 0 or above the
+    // device's maximum, or when its memory cannot be had. Holds a reference on the device.
     static Texture* Create(Device* device, UINT width, UINT height, UINT levels);
 
     DWORD WINAPI GetLevelCount() override;
@@ -82,6 +82,8 @@ public:
     UINT Width() const { return UINT(levels_[0].width); }
     UINT Height() const { return UINT(levels_[0].height); }
     bool Locked() const { return locked_ >= 0; }
+    // Makes level 0 transparent black outside its top-left width x height texels.
+    void ClearBeyond(UINT width, UINT height);
     // Level 0's texels, straight ARGB, for a loader to fill before it calls MakeLevels.
     uint32_t* LoadingTexels() { return store_.get(); }
     // Premultiplies level 0 and makes every lower level from it by box-filtered halving.

@@ -152,8 +152,8 @@ inline bool Quad2x2(const TexelLevel& level, int64_t u, int64_t v, int shift, __
 
 // (low half x (256 - f) + high half x f + 128) / 256 in each of the low four lanes, as Lerp.
 inline __m128i LerpHalves(__m128i pair, uint32_t f) {
-    const short g = short(256 - f), h = short(f);
-    const __m128i weighted = _mm_mullo_epi16(pair, _mm_setr_epi16(g, g, g, g, h, h, h, h));
+    const __m128i weights = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - f)), _mm_set1_epi16(short(f)));
+    const __m128i weighted = _mm_mullo_epi16(pair, weights);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), _mm_set1_epi16(128)), 8);
 }
 
@@ -162,8 +162,16 @@ inline __m128i LerpLanes(__m128i a, __m128i b, uint32_t f) {
     return LerpHalves(_mm_unpacklo_epi64(a, b), f);
 }
 
+// Both rows across at once (the left texels of the two rows in one register, the right in another),
+// then down.
 inline __m128i BilinearWide(const __m128i& top, const __m128i& bottom, uint32_t fx, uint32_t fy) {
-    return LerpLanes(LerpHalves(top, fx), LerpHalves(bottom, fx), fy);
+    const __m128i left = _mm_unpacklo_epi64(top, bottom), right = _mm_unpackhi_epi64(top, bottom);
+    const __m128i across = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - fx))),
+                                    _mm_mullo_epi16(right, _mm_set1_epi16(short(fx)))),
+                      _mm_set1_epi16(128)),
+        8);
+    return LerpHalves(across, fy);
 }
 
 void QuadSpanSse2(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t u, int64_t v) {
@@ -266,6 +274,27 @@ uint32_t Premultiply(uint32_t argb) {
     const uint32_t a = argb >> 24;
     if (a == 255) return argb;
     return (argb & 0xff000000u) | Scale(argb & 0x00ffffffu, a);
+}
+
+void PremultiplyTexels(uint32_t* texels, size_t count) {
+    size_t i = 0;
+#if ZV_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    const __m128i alphaOnly = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(texels + i);
+        const __m128i t = _mm_loadu_si128(at);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(t, opaque), opaque)) == 0xffff) continue;  // opaque
+        __m128i lo = _mm_unpacklo_epi8(t, zero), hi = _mm_unpackhi_epi8(t, zero);
+        // Colour times alpha / 255; alpha times 255 / 255 is alpha again.
+        const __m128i alo = _mm_or_si128(AlphaLanes(lo), alphaOnly), ahi = _mm_or_si128(AlphaLanes(hi), alphaOnly);
+        lo = Div255x8(_mm_mullo_epi16(lo, _mm_and_si128(alo, _mm_set1_epi16(255))));
+        hi = Div255x8(_mm_mullo_epi16(hi, _mm_and_si128(ahi, _mm_set1_epi16(255))));
+        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) texels[i] = Premultiply(texels[i]);
 }
 
 uint32_t Unpremultiply(uint32_t argb) {

@@ -3,6 +3,7 @@
 // rounded as x / 255 exactly, so the plain and the vector paths give the same bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "d3d9/Compositor.h"
@@ -42,6 +43,7 @@ void DrawMaskSpan(const MaskColour& colour, const uint8_t* coverage, uint32_t* r
 // Straight to premultiplied ARGB, and back (a texel of alpha 0 comes back as 0).
 uint32_t Premultiply(uint32_t argb);
 uint32_t Unpremultiply(uint32_t argb);
+void PremultiplyTexels(uint32_t* texels, size_t count);
 // The next level of a mip chain: each texel the box average of the 2 x 2 (or 2 x 1) texels under it.
 void HalveLevel(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to);
 

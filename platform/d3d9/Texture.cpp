@@ -21,9 +21,8 @@ Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levels) {
         total += size_t(w) * h;
         if ((w == 1 && h == 1) || chain.size() == levels) break;
     }
-    std::unique_ptr<uint32_t[]> store(new (std::nothrow) uint32_t[total]);
+    std::unique_ptr<uint32_t[]> store(new (std::nothrow) uint32_t[total]);  // filled by the loader
     if (store == nullptr) return nullptr;
-    std::memset(store.get(), 0, total * sizeof(uint32_t));
     size_t offset = 0;
     for (TexelLevel& level : chain) {
         level.texels = store.get() + offset;
@@ -42,10 +41,18 @@ Texture::~Texture() {
     device_->Release();
 }
 
+void Texture::ClearBeyond(UINT width, UINT height) {
+    uint32_t* top = LevelTexels(0);
+    const size_t w = size_t(levels_[0].width), h = size_t(levels_[0].height);
+    const size_t columns = std::min<size_t>(width, w), rows = std::min<size_t>(height, h);
+    for (size_t y = 0; y < rows; ++y) std::memset(top + y * w + columns, 0, (w - columns) * sizeof(uint32_t));
+    std::memset(top + rows * w, 0, (h - rows) * w * sizeof(uint32_t));
+}
+
 void Texture::MakeLevels() {
     uint32_t* top = LevelTexels(0);
     const size_t count = size_t(levels_[0].width) * levels_[0].height;
-    for (size_t i = 0; i < count; ++i) top[i] = Premultiply(top[i]);
+    PremultiplyTexels(top, count);
     for (size_t i = 1; i < levels_.size(); ++i) {
         HalveLevel(levels_[i - 1].texels, levels_[i - 1].width, levels_[i - 1].height, LevelTexels(int(i)));
     }

@@ -93,6 +93,7 @@ extern "C" HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device,
         made->Release();
         return bytes == nullptr ? E_OUTOFMEMORY : D3DXERR_INVALIDDATA;
     }
+    made->ClearBeyond(header.width, header.height);
     if (textureWidth >= header.width && textureHeight >= header.height) {
         layer::DecodeDdsTopLevel(header, bytes.get(), made->LoadingTexels(), textureWidth);
     } else {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "d3d9/Objects.h"
@@ -240,23 +241,35 @@ public:
         device_->Present(NULL, NULL, NULL, NULL);
     }
 
+    // The plain loop and the compositor on one and on four threads, a frame of each in turn, so that
+    // all three meet the same load of a shared machine.
+    void TimeInTurn(const Scene& scene, int frames, Figures* plain, Figures* one, Figures* four) {
+        std::vector<uint32_t> frame(640 * 480);
+        std::vector<double> plainTimes, oneTimes, fourTimes;
+        for (int i = 0; i < frames; ++i) {
+            Clock::time_point start = Clock::now();
+            PlainFrame(scene, plain_, &frame);
+            plainTimes.push_back(Ms(Clock::now() - start));
+            layer::SetDrawingThreads(1);
+            start = Clock::now();
+            Frame(scene);
+            oneTimes.push_back(Ms(Clock::now() - start));
+            layer::SetDrawingThreads(4);
+            start = Clock::now();
+            Frame(scene);
+            fourTimes.push_back(Ms(Clock::now() - start));
+        }
+        *plain = Summarise(plainTimes);
+        *one = Summarise(oneTimes);
+        *four = Summarise(fourTimes);
+    }
+
     Figures Time(const Scene& scene, int frames, int threads) {
         layer::SetDrawingThreads(threads);
         std::vector<double> times;
         for (int i = 0; i < frames; ++i) {
             Clock::time_point start = Clock::now();
             Frame(scene);
-            times.push_back(Ms(Clock::now() - start));
-        }
-        return Summarise(times);
-    }
-
-    Figures TimePlain(const Scene& scene, int frames) {
-        std::vector<uint32_t> frame(640 * 480);
-        std::vector<double> times;
-        for (int i = 0; i < frames; ++i) {
-            Clock::time_point start = Clock::now();
-            PlainFrame(scene, plain_, &frame);
             times.push_back(Ms(Clock::now() - start));
         }
         return Summarise(times);
@@ -320,6 +333,44 @@ public:
         (void)keep;
     }
 
+    // Decoding the pictures' top levels from memory, against copying their bytes.
+    void Decoding(double* megabytesPerSecond, double* copyMegabytesPerSecond) {
+        std::vector<std::vector<uint8_t>> files;
+        size_t largest = 0;
+        for (const char* name : kPictures) {
+            FILE* f = std::fopen((folder_ + "/" + name).c_str(), "rb");
+            if (f == NULL) continue;
+            std::vector<uint8_t> bytes;
+            uint8_t chunk[65536];
+            size_t got;
+            while ((got = std::fread(chunk, 1, sizeof(chunk), f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+            std::fclose(f);
+            largest = std::max(largest, bytes.size());
+            files.push_back(std::move(bytes));
+        }
+        std::vector<uint32_t> texels(4096 * 4096);
+        std::vector<uint8_t> copy(largest);
+        const int rounds = 20;
+        size_t bytes = 0;
+        Clock::time_point start = Clock::now();
+        for (int r = 0; r < rounds; ++r) {
+            for (const std::vector<uint8_t>& file : files) {
+                layer::DdsHeader header;
+                if (FAILED(layer::ReadDdsHeader(file.data(), file.size(), &header))) continue;
+                layer::DecodeDdsTopLevel(header, file.data() + layer::kDdsHeaderBytes, texels.data(), header.width);
+                bytes += file.size();
+            }
+        }
+        const double decodeMs = Ms(Clock::now() - start);
+        start = Clock::now();
+        for (int r = 0; r < rounds; ++r) {
+            for (const std::vector<uint8_t>& file : files) std::memcpy(copy.data(), file.data(), file.size());
+        }
+        const double copyMs = Ms(Clock::now() - start);
+        *megabytesPerSecond = bytes / 1e6 / (decodeMs / 1000);
+        *copyMegabytesPerSecond = bytes / 1e6 / (copyMs / 1000);
+    }
+
 private:
     std::string folder_;
     HWND window_ = NULL;
@@ -362,20 +413,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Scene today = TodaysScene(), full = FullScene();
-    bench.Time(full, 5, 1);  // warm up
-    const Figures todayPlain = bench.TimePlain(today, 200), fullPlain = bench.TimePlain(full, 40);
-    Print("today", "plain-loop", todayPlain, todayPlain);
-    Print("today", "compositor-1-thread", bench.Time(today, 400, 1), todayPlain);
-    Print("today", "compositor-4-threads", bench.Time(today, 400, 4), todayPlain);
-    Print("full", "plain-loop", fullPlain, fullPlain);
-    Print("full", "compositor-1-thread", bench.Time(full, 60, 1), fullPlain);
-    Print("full", "compositor-4-threads", bench.Time(full, 60, 4), fullPlain);
+    bench.Time(full, 5, 4);  // warm up
+    for (const auto& [name, scene, frames] : {std::tuple{"today", &today, 300}, {"full", &full, 60}}) {
+        Figures plain, one, four;
+        bench.TimeInTurn(*scene, frames, &plain, &one, &four);
+        Print(name, "plain-loop", plain, plain);
+        Print(name, "compositor-1-thread", one, plain);
+        Print(name, "compositor-4-threads", four, plain);
+    }
     const double share = bench.PacedCpuShare(today, 3.0);
     std::printf("bench today paced fps=%.1f cpu_of_one_core=%.3f\n", bench.PacedFps(), share);
+    std::printf("bench memory peak_resident_mb=%.1f\n", ResidentMegabytes());
     double load = 0, copy = 0;
     bench.Loading(&load, &copy);
     std::printf("bench dds load mb_per_s=%.0f plain_loop_mb_per_s=%.0f ratio_to_plain=%.3f\n", load, copy, load / copy);
+    bench.Decoding(&load, &copy);
+    std::printf("bench dds decode mb_per_s=%.0f memcpy_mb_per_s=%.0f ratio_to_memcpy=%.3f\n", load, copy, load / copy);
     bench.Stop();
-    std::printf("bench memory peak_resident_mb=%.1f\n", ResidentMegabytes());
     return 0;
 }
