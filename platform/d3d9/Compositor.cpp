@@ -243,8 +243,9 @@ void Compositor::Run(int top, int bottom) {
 
 void Compositor::Flush() {
     if (commands_.empty()) return;
+    static const int kSuitable = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
     int threads = g_threads;
-    if (threads == 0) threads = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    if (threads == 0) threads = kSuitable;
     threads = std::min(threads, height_);
     if (threads <= 1 || cost_ < kHeavyFrame) {
         Run(0, height_);

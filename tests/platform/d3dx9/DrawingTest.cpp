@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "LayerDevice.h"
+#include "layer/Fonts.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -132,6 +136,51 @@ TEST_F(Drawing, KoreanTextDrawsInsideItsRectangleOnly) {
     }
     EXPECT_GT(inked, 20);
     EXPECT_TRUE(layer::SavePng(frame, dir_.File("text.png").c_str()));
+}
+
+// Lines are made from glyphs rendered once (or rendered whole where shaping moves a glyph) and come
+// out as SDL2_ttf renders the whole line: white text on black shows each pixel's coverage.
+TEST_F(Drawing, TextLinesComeOutAsTheFontRendersThem) {
+    ID3DXFont* font = nullptr;
+    ASSERT_EQ(D3DXCreateFontA(device_, 12, 0, 0, 0, FALSE, HANGUL_CHARSET, OUT_TT_ONLY_PRECIS, 0, 0, "HYporM", &font),
+              D3D_OK);
+    TTF_Font* reference = layer::OpenFontByCellHeight("HYporM", 12, false);
+    ASSERT_NE(reference, nullptr);
+    const struct {
+        const char* cp949;
+        const char* utf8;
+    } lines[] = {
+        {"Catch Count 123  ", "Catch Count 123  "},
+        {"Time:12.3    FPS:60.0", "Time:12.3    FPS:60.0"},
+        {"\xB1\xE8\xC3\xB6\xBC\xF6 (42)", "\xEA\xB9\x80\xEC\xB2\xA0\xEC\x88\x98 (42)"},  // 김철수 (42)
+        {"AVAWAy", "AVAWAy"},  // kerned pairs
+    };
+    for (int pass = 0; pass < 2; ++pass) {  // made, then kept
+        for (const auto& line : lines) {
+            ASSERT_EQ(device_->Clear(0, NULL, D3DCLEAR_TARGET, 0xff000000, 1.0f, 0), D3D_OK);
+            RECT box = {10, 20, 10, 20};
+            font->DrawTextA(NULL, line.cp949, -1, &box, DT_NOCLIP, 0xffffffff);
+            layer::FramePixels frame = Present();
+            SDL_Color white = {255, 255, 255, 255};
+            SDL_Surface* whole = TTF_RenderUTF8_Blended(reference, line.utf8, white);
+            ASSERT_NE(whole, nullptr);
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(whole, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(whole);
+            ASSERT_NE(argb, nullptr);
+            int largest = 0;
+            for (int y = 0; y < argb->h; ++y) {
+                for (int x = 0; x < argb->w; ++x) {
+                    int coverage = int(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                         y * argb->pitch)[x] >> 24);
+                    largest = std::max(largest, std::abs(Channel(frame.At(10 + x, 20 + y), 16) - coverage));
+                }
+            }
+            EXPECT_LE(largest, 1) << line.utf8;
+            SDL_FreeSurface(argb);
+        }
+    }
+    layer::CloseFont(reference);
+    font->Release();
 }
 
 TEST_F(Drawing, DrawingAfterTheWindowIsGoneFailsCleanly) {
