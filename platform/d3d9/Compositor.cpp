@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -145,12 +146,19 @@ void Compositor::Quad(const QuadDraw& q) {
     s.blend = q.blend;
     SetColour(q.colour, &s.colour);
 
-    // Level of detail: texels per pixel along the longer of the two screen axes.
-    const uint64_t alongX = uint64_t(s.dux * s.dux + s.dvx * s.dvx);
-    const uint64_t alongY = uint64_t(s.duy * s.duy + s.dvy * s.dvy);
-    const uint64_t rho = SquareRoot(std::max(alongX, alongY));  // 16.16
+    // Level of detail: texels per pixel along the longer of the two screen axes (past 2^15 texels a
+    // pixel, beyond any texture's chain: the last level).
+    const int64_t kSteepest = int64_t(1) << 31;
     s.level = 0;
     s.mipWeight = 0;
+    uint64_t rho = 0;  // 16.16
+    if (std::max({std::llabs(s.dux), std::llabs(s.dvx), std::llabs(s.duy), std::llabs(s.dvy)}) >= kSteepest) {
+        rho = uint64_t(kSteepest) << 16;
+    } else {
+        const uint64_t alongX = uint64_t(s.dux * s.dux + s.dvx * s.dvx);
+        const uint64_t alongY = uint64_t(s.duy * s.duy + s.dvy * s.dvy);
+        rho = SquareRoot(std::max(alongX, alongY));
+    }
     if (rho > 65536) {
         int level = 0;
         while (level + 1 < 40 && (rho >> (17 + level)) != 0) ++level;
@@ -177,10 +185,10 @@ void Compositor::Quad(const QuadDraw& q) {
         maxY = std::max(maxY, sy);
     }
     if (!(maxX >= -1 && minX <= width_ + 1 && maxY >= -1 && minY <= height_ + 1)) return;
-    c.rect.left = std::max(0, int(std::floor(minX)) - 1);
-    c.rect.right = std::min(width_, int(std::ceil(maxX)) + 1);
-    c.rect.top = std::max(0, int(std::floor(minY)) - 1);
-    c.rect.bottom = std::min(height_, int(std::ceil(maxY)) + 1);
+    c.rect.left = std::max(0, int(std::floor(std::max(minX, -2.0))) - 1);
+    c.rect.right = std::min(width_, int(std::ceil(std::min(maxX, width_ + 2.0))) + 1);
+    c.rect.top = std::max(0, int(std::floor(std::max(minY, -2.0))) - 1);
+    c.rect.bottom = std::min(height_, int(std::ceil(std::min(maxY, height_ + 2.0))) + 1);
     if (c.rect.left >= c.rect.right || c.rect.top >= c.rect.bottom) return;
     cost_ += size_t(c.rect.right - c.rect.left) * size_t(c.rect.bottom - c.rect.top) * (s.aligned ? 1 : 4);
     commands_.push_back(c);

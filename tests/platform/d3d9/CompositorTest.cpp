@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -126,6 +127,36 @@ TEST_F(Compositor, MinifiedSpriteIsFilteredAsItMoves) {
                 ASSERT_TRUE(NearColour(frame.At(x, y), 0xff808080, 2)) << x << ", " << y << " at " << offset;
             }
         }
+    }
+}
+
+// Transforms far outside what the game uses draw what they cover, or nothing, and never fault.
+TEST_F(Compositor, ExtremeTransformsDrawCleanly) {
+    IDirect3DTexture9* texture = MakeTexture(dir_.File("white.dds"), 4, 4, std::vector<uint32_t>(16, 0xffffffff));
+    ASSERT_NE(texture, nullptr);
+    const float nan = std::nanf("");
+    const struct {
+        float m11, m12, m21, m22, m41, m42;
+        bool covers;  // the whole frame
+    } cases[] = {
+        {1e-9f, 0, 0, 1e-9f, 0, 0, false}, {1e-4f, 0, 0, 1e-4f, 320, 240, false},
+        {1e4f, 0, 0, 1e4f, -1e4f, -1e4f, true}, {1e9f, 0, 0, 1e9f, -1e9f, -1e9f, true},
+        {3e4f, 2e4f, -2e4f, 3e4f, 0, -3e4f, true}, {1, 0, 0, 0, 0, 0, false},
+        {nan, 0, 0, 1, 0, 0, false}, {1, 0, 0, 1, 1e30f, 0, false},
+    };
+    for (const auto& c : cases) {
+        D3DXMATRIX m;
+        D3DXMatrixIdentity(&m);
+        m._11 = c.m11;
+        m._12 = c.m12;
+        m._21 = c.m21;
+        m._22 = c.m22;
+        m._41 = c.m41;
+        m._42 = c.m42;
+        Clear();
+        Draw(texture, NULL, D3DXVECTOR3(0, 0, 0), m, 0xffffffff);
+        layer::FramePixels frame = Present();
+        EXPECT_EQ(frame.At(320, 240), c.covers ? 0xffffffffu : kClear) << c.m11 << " " << c.m41;
     }
 }
 
