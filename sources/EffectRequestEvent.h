@@ -6,6 +6,16 @@
 
 class Sprite;
 
+// The kinds of effect a request can ask for; any other kind makes nothing.
+enum {
+    EFFECT_WHITE_CLOUD = 1,
+    EFFECT_FOLLOWER = 3,
+    EFFECT_PUNG = 4,
+    EFFECT_FIRE = 5,
+    EFFECT_BLACK_CLOUD = 6,
+    EFFECT_BUTTON_CLOUD = 7,
+};
+
 // Asks the effect manager for an effect of a kind at a position; a follower also names its target.
 class EffectRequestEvent : public Event {
 public:

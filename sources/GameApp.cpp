@@ -3,7 +3,9 @@
 #include "BackgroundHolder.h"
 #include "BackgroundSet.h"
 #include "ChangeSceneEvent.h"
+#include "CloudCursor.h"
 #include "DifficultyManager.h"
+#include "EffectManager.h"
 #include "Event.h"
 #include "GameOverScene.h"
 #include "GraphicsDevice.h"
@@ -53,8 +55,12 @@ bool GameApp::Init() {
     m_textureManager->Init();
     m_soundManager = new SoundManager();
     m_soundManager->Init();
+    m_cloudCursor = new CloudCursor();
+    m_cloudCursor->Init();
     m_backgroundSet = new BackgroundSet();
     m_backgroundSet->Init();
+    m_effectManager = new EffectManager();
+    m_effectManager->Init();
     m_backgroundHolder = new BackgroundHolder();
     m_backgroundHolder->Init();
     m_rankingTable = new RankingTable();
@@ -64,6 +70,7 @@ bool GameApp::Init() {
 
     ChangeScene(SCENE_PLAY);
     m_playing = true;
+    InputManager::GetInstance()->SetListener(m_cloudCursor);
     return true;
 }
 
@@ -91,7 +98,9 @@ void GameApp::Frame() {
     m_scene->Update();
     if (m_graphicsDevice != NULL) m_graphicsDevice->Update();
     if (m_inputManager != NULL) m_inputManager->Poll();
+    if (m_cloudCursor != NULL) m_cloudCursor->Update();
     if (m_backgroundSet != NULL) m_backgroundSet->Update();
+    if (m_effectManager != NULL) m_effectManager->Update();
     if (m_backgroundHolder != NULL) m_backgroundHolder->Update();
     if (m_difficultyManager != NULL) m_difficultyManager->Update();
     if (m_rankingTable != NULL) m_rankingTable->Update();
@@ -100,9 +109,11 @@ void GameApp::Frame() {
     if (m_graphicsDevice != NULL) m_graphicsDevice->BeginFrame();
     if (m_backgroundHolder != NULL) m_backgroundHolder->Draw();
     if (m_backgroundSet != NULL) m_backgroundSet->Draw();
+    if (m_effectManager != NULL) m_effectManager->Draw();
     m_scene->Draw();
     if (m_difficultyManager != NULL) m_difficultyManager->Draw();
     if (m_rankingTable != NULL) m_rankingTable->Draw();
+    if (m_cloudCursor != NULL) m_cloudCursor->Draw();
     if (m_graphicsDevice != NULL) {
         m_graphicsDevice->DrawTextFormat(0, 0, 0xff555555, "Time:%2.1f    FPS:%2.1f", (double)GetTotalTime(),
                                          (double)GetFPS());
@@ -118,7 +129,9 @@ void GameApp::Shutdown() {
     ReleaseAndDelete(m_difficultyManager);
     ReleaseAndDelete(m_rankingTable);
     ReleaseAndDelete(m_backgroundHolder);
+    ReleaseAndDelete(m_effectManager);
     ReleaseAndDelete(m_backgroundSet);
+    ReleaseAndDelete(m_cloudCursor);
     ReleaseAndDelete(m_soundManager);
     ReleaseAndDelete(m_textureManager);
     ReleaseAndDelete(m_inputManager);

@@ -4,6 +4,8 @@
 #include <d3dx9.h>
 #include <windows.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -122,12 +124,14 @@ public:
     RecordingFont font;
 };
 
-// A texture manager with a planted texture, so that nothing is loaded from files.
+// A texture manager with planted textures, so that nothing is loaded from files; a texture planted
+// under a file name is what LoadTexture finds for that name.
 class PlantedTextures : public TextureManager {
 public:
-    int Plant(IDirect3DTexture9* texture) {
+    int Plant(IDirect3DTexture9* texture, const char* fileName = "") {
         TextureRecord* record = new TextureRecord();
         record->texture = texture;
+        strncpy(record->name, fileName, MAX_PATH - 1);
         m_slots[m_count] = record;
         return m_count++;
     }
