@@ -20,11 +20,13 @@ struct Request {
     int kind;
 };
 
-// Takes the effect requests in the place of the effect manager.
+// Takes the effect requests in the place of the effect manager and keeps the button clouds; the
+// cloud cursor's rain goes by.
 class RequestLog : public EventListener {
 public:
     void OnEvent(Event* event) override {
         EffectRequestEvent* request = static_cast<EffectRequestEvent*>(event);
+        if (request->GetEffectKind() != EFFECT_BUTTON_CLOUD) return;
         D3DXVECTOR3 at = request->GetPosition();
         requests.push_back({at.x, at.y, request->GetScale(), request->GetEffectKind()});
     }
@@ -35,8 +37,9 @@ class GameOverSceneTest : public FakeClockTest {
 protected:
     void SetUp() override {
         FakeClockTest::SetUp();
-        app.Init();
+        // Registered first, the log keeps the requests from the effect manager that Init makes.
         app.RegisterListener(EVENT_EFFECT_REQUEST, &log);
+        app.Init();
     }
     void TearDown() override {
         app.Shutdown();
