@@ -110,9 +110,15 @@ TEST_F(CompositionTest, EveryFrameDrawsBackToFrontAndPresents) {
     app.Shutdown();
     Composition c(log);
     ASSERT_EQ(c.frames.size(), 3u);
-    const Lines play = {"RbackGround-sky.dds", "text Catch", "wood2.dds", "wood_back.dds", "wood_overlap.dds",
-                        "safeLine.dds",        "text Time:", "present"};
-    for (const Lines& frame : c.frames) EXPECT_EQ(frame, play);
+    // The cloud cursor last; the rain cloud that it asks for in the first frame is drawn from the
+    // second on, among the effects.
+    const Lines first = {"RbackGround-sky.dds", "text Catch", "wood2.dds", "wood_back.dds", "wood_overlap.dds",
+                         "safeLine.dds",        "cloud.dds",  "text Time:", "present"};
+    const Lines play = {"RbackGround-sky.dds", "text Catch",      "wood2.dds", "wood_back.dds", "wood_overlap.dds",
+                        "safeLine.dds",        "mouse_cloud.dds", "cloud.dds", "text Time:",    "present"};
+    EXPECT_EQ(c.frames[0], first);
+    EXPECT_EQ(c.frames[1], play);
+    EXPECT_EQ(c.frames[2], play);
     EXPECT_TRUE(c.sounds.empty());
     // The arguments of the first frame's calls: the clear colour, the sky at the top left, the time line.
     auto has = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
