@@ -39,11 +39,7 @@ bool CloudEffect::Update() {
     m_life -= dt;
     if (m_life <= 0) return false;
     SetColor(FadeColor(m_life, LIFE, m_kind == EFFECT_WHITE_CLOUD));
-    if (m_spin) {
-        m_angleDegrees += 80 * dt;
-    } else {
-        m_angleDegrees -= 80 * dt;
-    }
+    Turn(m_spin, dt);
     m_effectScale += dt * m_growth;
     Effect::Update();
     return true;

@@ -54,3 +54,11 @@ D3DCOLOR Effect::FadeColor(float life, float startLife, bool white) {
 float Effect::FrameTime() {
     return GameApp::GetInstance()->GetFrameTime();
 }
+
+void Effect::Turn(bool spin, float dt) {
+    if (spin) {
+        m_angleDegrees += 80 * dt;
+    } else {
+        m_angleDegrees -= 80 * dt;
+    }
+}

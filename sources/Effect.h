@@ -25,6 +25,8 @@ protected:
     // White or black with the alpha of the life left of a starting life, truncated.
     static D3DCOLOR FadeColor(float life, float startLife, bool white);
     float FrameTime();
+    // The angle turns 80 degrees a second, up while spin is set, else down.
+    void Turn(bool spin, float dt);
 
     int m_kind;
     float m_life;

@@ -1,5 +1,6 @@
 #include "EffectManager.h"
 
+#include "ButtonCloudEffect.h"
 #include "CloudEffect.h"
 #include "EffectRequestEvent.h"
 #include "Event.h"
@@ -7,6 +8,7 @@
 #include "FollowerEffect.h"
 #include "GameApp.h"
 #include "PungEffect.h"
+#include "SafeRelease.h"
 
 EffectManager::EffectManager() {
     for (int i = 0; i < EFFECT_SLOTS; ++i) m_slots[i] = NULL;
@@ -62,6 +64,9 @@ void EffectManager::CreateEffect(int kind, D3DXVECTOR3 position, float scale, Sp
     case EFFECT_FIRE:
         effect = new FireEffect();
         break;
+    case EFFECT_BUTTON_CLOUD:
+        effect = new ButtonCloudEffect();
+        break;
     default:
         return;
     }
@@ -86,7 +91,5 @@ Effect* EffectManager::GetEffect(int slot) {
 }
 
 void EffectManager::Remove(int slot) {
-    m_slots[slot]->Release();
-    delete m_slots[slot];
-    m_slots[slot] = NULL;
+    ReleaseAndDelete(m_slots[slot]);
 }

@@ -1,6 +1,7 @@
 #include "FollowerEffect.h"
 
 #include "CloudPiece.h"
+#include "SafeRelease.h"
 
 namespace {
 const float END_Y = 430.0f;
@@ -25,12 +26,7 @@ bool FollowerEffect::Init() {
 }
 
 void FollowerEffect::Release() {
-    for (int i = 0; i < PIECES; ++i) {
-        if (m_pieces[i] == NULL) continue;
-        m_pieces[i]->Release();
-        delete m_pieces[i];
-        m_pieces[i] = NULL;
-    }
+    for (int i = 0; i < PIECES; ++i) ReleaseAndDelete(m_pieces[i]);
 }
 
 // A follower without a target has nothing to follow and ends at once.

@@ -51,11 +51,12 @@ TEST_F(EffectManagerTest, KindsOutsideTheTableMakeNothingAndTakeNoSlot) {
     effects_.OnEvent(&other);
     EXPECT_EQ(LiveEffects(), 0);
 
-    const int kinds[] = {EFFECT_WHITE_CLOUD, EFFECT_FOLLOWER, EFFECT_PUNG, EFFECT_FIRE, EFFECT_BLACK_CLOUD};
+    const int kinds[] = {EFFECT_WHITE_CLOUD, EFFECT_FOLLOWER, EFFECT_PUNG, EFFECT_FIRE, EFFECT_BLACK_CLOUD,
+                         EFFECT_BUTTON_CLOUD};
     for (int kind : kinds) {
         effects_.CreateEffect(kind, D3DXVECTOR3(10, 10, 0), 0.5f, kind == EFFECT_FOLLOWER ? &target : nullptr);
     }
-    for (int slot = 0; slot < 5; ++slot) {
+    for (int slot = 0; slot < 6; ++slot) {
         Effect* effect = effects_.GetEffect(slot);
         ASSERT_NE(effect, nullptr) << slot;
         EXPECT_EQ(effect->GetKind(), kinds[slot]);
@@ -102,7 +103,7 @@ TEST_F(EffectManagerTest, EachKindTakesItsRandomDrawsAndNoMore) {
         int kind;
         int draws;
     } cases[] = {{EFFECT_WHITE_CLOUD, 6}, {EFFECT_BLACK_CLOUD, 6}, {EFFECT_FIRE, 1}, {EFFECT_PUNG, 0},
-                 {EFFECT_FOLLOWER, 24}};
+                 {EFFECT_FOLLOWER, 24}, {EFFECT_BUTTON_CLOUD, 10}};
     for (const auto& c : cases) {
         std::vector<int> values = RandomValues(9, 30);
         effects_.CreateEffect(c.kind, D3DXVECTOR3(0, 0, 0), 0.5f, &target);
