@@ -1,11 +1,21 @@
-// The process entry of the Linux programs: hands over to the game's WinMain, as Windows would.
+// The process entry of the Linux programs: hands over to the game's WinMain, as Windows would, once
+// there is a display to show the game on; without one the program says why and fails.
 #include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "user32/LayerWindow.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
+    if (!layer::EnsureVideo()) {
+        const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : "zorvane";
+        const char* slash = std::strrchr(name, '/');
+        std::fprintf(stderr, "%s: %s\n", slash != nullptr ? slash + 1 : name, layer::VideoFailure());
+        return 1;
+    }
     static char commandLine[] = "";
     return WinMain(GetModuleHandleA(NULL), NULL, commandLine, 10 /* SW_SHOWDEFAULT */);
 }

@@ -8,7 +8,12 @@ namespace layer {
 
 // Initialises SDL's video (and event) subsystem once for the process; later calls only report
 // whether it is up. Every layer library that needs SDL video goes through this, never SDL_Init.
+// The driver that SDL_VIDEODRIVER names, or else the first of SDL's that opens a real display: never
+// SDL's offscreen or dummy drivers unless they are asked for, so no program runs unseen.
 bool EnsureVideo();
+
+// Why EnsureVideo failed, as one line for the player; empty while it has not failed.
+const char* VideoFailure();
 
 // The SDL window behind a top-level window made by CreateWindowExA; NULL for a child window, for
 // a destroyed window and for anything that is not a window.

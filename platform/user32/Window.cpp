@@ -111,7 +111,13 @@ HWND GameWindow() {
 
 void HandleSdlEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
-        PostClose(GameWindow());
+        // Without a window to close, the quit message itself ends the message loop.
+        HWND game = GameWindow();
+        if (game != NULL) {
+            PostClose(game);
+        } else {
+            PostQuitMessage(0);
+        }
         return;
     }
     Window* w = Find(layer::WindowOfSdlId(SdlWindowIdOf(event)));
@@ -130,8 +136,10 @@ void HandleSdlEvent(const SDL_Event& event) {
     }
 }
 
+// SDL's event subsystem also turns SIGINT and SIGTERM into SDL_QUIT, so it is started here when no
+// window has started it: a signal then ends the program also when no display could be opened.
 void PumpSdl() {
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return;
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) HandleSdlEvent(event);
 }
@@ -197,16 +205,6 @@ Uint32 SdlFlagsFor(DWORD style) {
 }  // namespace
 
 namespace layer {
-
-bool EnsureVideo() {
-    static bool tried = false;
-    static bool up = false;
-    if (!tried) {
-        tried = true;
-        up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    }
-    return up;
-}
 
 SDL_Window* SdlWindowOf(HWND window) {
     Window* w = Find(window);

@@ -8,9 +8,12 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "support/Command.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
 
@@ -39,6 +42,36 @@ int WaitForExit(pid_t pid, int milliseconds) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;
+}
+
+struct Variable {
+    const char* name;
+    const char* value;  // NULL: unset
+};
+
+// Runs a built program in the working folder with these changes to the test's environment until it
+// ends (-1 after milliseconds, when it is killed); what it wrote to standard error goes to errors.
+int RunProgram(const std::string& name, std::initializer_list<Variable> changes, int milliseconds,
+               std::string* errors) {
+    std::string errorFile = name + ".stderr";
+    pid_t pid = fork();
+    if (pid == 0) {
+        for (const Variable& v : changes) {
+            if (v.value != nullptr) {
+                setenv(v.name, v.value, 1);
+            } else {
+                unsetenv(v.name);
+            }
+        }
+        FILE* to = freopen(errorFile.c_str(), "w", stderr);
+        (void)to;
+        std::string path = testsupport::BinaryDir() + "/" + name;
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = WaitForExit(pid, milliseconds);
+    *errors = testsupport::ReadWholeFile(errorFile);
+    return status;
 }
 
 // How many pixels of the pointer the X server shows now; -1 when it cannot tell.
@@ -113,6 +146,29 @@ TEST(ProgramLife, WindowShowsOnARealDisplayUntilClosed) {
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, 20000), 0);
     EXPECT_EQ(CommandOutput("xdotool search --name '^ZORVANE$' 2>/dev/null"), "");
+}
+
+struct NoDisplayCase {
+    std::initializer_list<Variable> environment;
+    const char* says;
+};
+
+// Without a display the program never runs unseen: it says why in one line and fails at once.
+TEST(ProgramLife, WithoutADisplayTheProgramSaysWhyAndFails) {
+    const NoDisplayCase cases[] = {
+        {{{"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"XDG_RUNTIME_DIR", nullptr}},
+         "zorvane_d: no display can be opened: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
+        {{{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", nullptr}},
+         "zorvane_d: the video driver \"x11\" cannot start: x11 not available (DISPLAY is not set)\n"},
+        {{{"SDL_VIDEODRIVER", "wayland"}, {"XDG_RUNTIME_DIR", nullptr}, {"WAYLAND_DISPLAY", nullptr}},
+         "zorvane_d: the video driver \"wayland\" cannot start: XDG_RUNTIME_DIR is not set\n"},
+    };
+    for (const NoDisplayCase& c : cases) {
+        testsupport::TempDir dir;
+        std::string errors;
+        EXPECT_EQ(RunProgram("zorvane_d", c.environment, 20000, &errors), 1) << c.says;
+        EXPECT_EQ(errors, c.says);
+    }
 }
 
 }  // namespace

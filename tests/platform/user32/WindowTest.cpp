@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "user32/LayerWindow.h"
@@ -230,6 +233,26 @@ TEST_F(WindowTest, DestroyingAParentDestroysItsChildrenAfterIt) {
     // Only the quit message remains: the child's posted message went with it.
     ASSERT_TRUE(PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+}
+
+// A signal reaches the message loop also when no display was opened and no window exists: the
+// pump starts SDL's events itself, and with no window to close the quit message is posted.
+void TakeQuitAfterSignal(int signal) {
+    MSG msg{};
+    PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE);
+    raise(signal);
+    for (int tries = 0; tries < 100; ++tries) {
+        if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE) && msg.message == WM_QUIT) _exit(0);
+        SDL_Delay(10);
+    }
+    _exit(3);
+}
+
+TEST(WindowSignals, SignalWithoutAnyWindowEndsTheMessageLoop) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, in which SDL was never started
+    for (int signal : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(TakeQuitAfterSignal(signal), ::testing::ExitedWithCode(0), "") << signal;
+    }
 }
 
 }  // namespace

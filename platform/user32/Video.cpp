@@ -1,0 +1,87 @@
+// user32: starting SDL's video once for the process, on a display that the player can see.
+#include "user32/LayerWindow.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string g_failure;
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// Drivers that open no window anyone sees: only taken when SDL_VIDEODRIVER names them.
+bool IsInvisible(const char* driver) {
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+// The Wayland client library cannot find a server without its runtime folder (or an absolute
+// WAYLAND_DISPLAY), and says so on standard error: such a try is not made.
+bool CanReach(const char* driver) {
+    if (std::strcmp(driver, "wayland") != 0) return true;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return IsSet("XDG_RUNTIME_DIR") || (display != nullptr && display[0] == '/');
+}
+
+bool StartAskedDriver(const char* driver) {
+    std::string why;
+    if (!CanReach(driver)) {
+        why = "XDG_RUNTIME_DIR is not set";
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        return true;
+    } else {
+        why = SDL_GetError();
+        if (std::strcmp(driver, "x11") == 0 && !IsSet("DISPLAY")) why += " (DISPLAY is not set)";
+    }
+    g_failure = std::string("the video driver \"") + driver + "\" cannot start: " + why;
+    return false;
+}
+
+// SDL's own order, without the drivers that would run the program invisibly.
+bool StartVisibleDriver() {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (driver == nullptr || IsInvisible(driver) || !CanReach(driver)) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (up) return true;
+    }
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+        g_failure = "no display can be opened: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    } else {
+        g_failure = std::string("no display can be opened (DISPLAY=") + (IsSet("DISPLAY") ? std::getenv("DISPLAY") : "") +
+                    ", WAYLAND_DISPLAY=" + (IsSet("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "") + ")";
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace layer {
+
+bool EnsureVideo() {
+    static bool tried = false;
+    static bool up = false;
+    if (!tried) {
+        tried = true;
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+            g_failure = std::string("SDL's events cannot start: ") + SDL_GetError();
+            return false;
+        }
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        up = asked != nullptr && asked[0] != '\0' ? StartAskedDriver(asked) : StartVisibleDriver();
+    }
+    return up;
+}
+
+const char* VideoFailure() {
+    return g_failure.c_str();
+}
+
+}  // namespace layer
