@@ -13,6 +13,12 @@ namespace {
 const char RANK_FILE[] = "rank_data.dat";
 const char RANK_FILE_NEW[] = "rank_data.dat.new";  // written whole, then put in the place of RANK_FILE
 
+// The longest file that the game writes: a thousand records of 19-byte names and numbers of 11
+// characters ("-2147483648"), each with its line break as CR LF. Nothing past it is read.
+const int NUMBER_MOST_CHARS = 11;
+const int RECORD_MOST_BYTES = (RANKING_NAME_SIZE - 1) + 1 + NUMBER_MOST_CHARS + 1 + NUMBER_MOST_CHARS + 2;
+const DWORD RANK_FILE_MOST_BYTES = RANKING_MAX_RECORDS * RECORD_MOST_BYTES;
+
 bool IsLeadByte(unsigned char b) {
     return b >= 0x81 && b <= 0xfe;
 }
@@ -28,10 +34,12 @@ int FitWholeCharacters(const char* text, int length, int limit) {
     return kept;
 }
 
-// The ranking file as a stream of fields separated by white space; every read is bounded.
+// The ranking file as a stream of fields separated by white space, read up to a most bytes; every
+// read is bounded.
 class FieldReader {
 public:
-    explicit FieldReader(FILE* file) : m_file(file), m_pending(0) {}
+    FieldReader(HANDLE file, DWORD mostBytes)
+        : m_file(file), m_left(mostBytes), m_pending(0), m_buffered(0), m_taken(0) {}
 
     // Skips white space; false at the end of the file.
     bool SkipSpace() {
@@ -78,8 +86,19 @@ private:
     static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
     int Peek(int ahead) {
-        while (m_pending <= ahead) m_ahead[m_pending++] = getc(m_file);
+        while (m_pending <= ahead) m_ahead[m_pending++] = NextByte();
         return m_ahead[ahead];
+    }
+    int NextByte() {
+        if (m_taken == m_buffered) {
+            DWORD got = 0;
+            DWORD wanted = m_left < sizeof(m_buffer) ? m_left : (DWORD)sizeof(m_buffer);
+            if (wanted == 0 || !ReadFile(m_file, m_buffer, wanted, &got, NULL) || got == 0) return EOF;
+            m_left -= got;
+            m_buffered = got;
+            m_taken = 0;
+        }
+        return m_buffer[m_taken++];
     }
     int Next() {
         int c = Peek(0);
@@ -88,9 +107,13 @@ private:
         return c;
     }
 
-    FILE* m_file;
+    HANDLE m_file;
+    DWORD m_left;  // bytes still to be read from the file
     int m_ahead[2];
     int m_pending;
+    unsigned char m_buffer[512];
+    DWORD m_buffered;
+    DWORD m_taken;
 };
 
 }  // namespace
@@ -120,17 +143,22 @@ void RankingTable::Draw() {}
 
 void RankingTable::Load() {
     m_count = 0;
-    FILE* file = fopen(RANK_FILE, "r");
-    if (file == NULL) return;
-    FieldReader reader(file);
-    while (m_count < RANKING_MAX_RECORDS && reader.SkipSpace()) {
-        ClearRecord(m_count);
-        reader.ReadName(m_names[m_count], RANKING_NAME_SIZE);
-        // As "%s %d %d": a number that cannot be read ends the record and begins the next one.
-        if (reader.ReadNumber(&m_extras[m_count])) reader.ReadNumber(&m_scores[m_count]);
-        m_count++;
+    // Opening never waits, and only a plain file is read: a pipe in its place would block the
+    // start, a device would never end.
+    HANDLE file = CreateFileA(RANK_FILE, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              NULL);
+    if (file == INVALID_HANDLE_VALUE) return;
+    if (GetFileType(file) == FILE_TYPE_DISK) {
+        FieldReader reader(file, RANK_FILE_MOST_BYTES);
+        while (m_count < RANKING_MAX_RECORDS && reader.SkipSpace()) {
+            ClearRecord(m_count);
+            reader.ReadName(m_names[m_count], RANKING_NAME_SIZE);
+            // As "%s %d %d": a number that cannot be read ends the record and begins the next one.
+            if (reader.ReadNumber(&m_extras[m_count])) reader.ReadNumber(&m_scores[m_count]);
+            m_count++;
+        }
     }
-    fclose(file);
+    CloseHandle(file);
 }
 
 void RankingTable::Save() {

@@ -11,7 +11,7 @@ out="$top/build-fuzz"
 mkdir -p "$out/corpus" "$out/work"
 clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined \
   -I"$top/sources" -I"$top/platform/include" \
-  "$top/tools/fuzz/RankingLoadFuzz.cpp" "$top/sources/RankingTable.cpp" "$top/platform/kernel32/File.cpp" \
+  "$top/tools/fuzz/RankingLoadFuzz.cpp" "$top/sources/RankingTable.cpp" "$top/platform/kernel32/File.cpp" "$top/platform/kernel32/FileHandle.cpp" \
   -o "$out/ranking_load_fuzz"
 # A few seeds in the file's own form.
 printf 'kim 0 12\nlee 0 7\npark 3 2' >"$out/corpus/three"

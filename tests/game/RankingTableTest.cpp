@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "RankingTable.h"
 #include "SkyWorld.h"
@@ -228,6 +233,58 @@ TEST_F(RankingTableTest, InitClearsWhatTheTableHeldBefore) {
     table.Save();
     EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "c 0 0");
     EXPECT_STREQ(table.GetName(1), "");
+}
+
+// A pipe or a device in the file's place is no file: the table is empty, and start-up never waits on
+// it. Should the load wait on a FIFO, a writer opens it after a while so that the test can end.
+TEST_F(RankingTableTest, APipeOrADeviceInTheFilesPlaceIsAnEmptyTable) {
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", "zero"), 0);
+    for (const char* target : {"fifo", "zero"}) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(std::rename(target, "rank_data.dat"), 0);
+        std::atomic<bool> loaded(false);
+        std::atomic<bool> unblocked(false);
+        std::thread watchdog([&] {
+            for (int waited = 0; waited < 5000 && !loaded; waited += 10) usleep(10000);
+            if (loaded) return;
+            int fd = open("rank_data.dat", O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                unblocked = true;
+                close(fd);
+            }
+        });
+        table.Init();
+        loaded = true;
+        watchdog.join();
+        EXPECT_FALSE(unblocked) << "the load waited for a writer";
+        EXPECT_EQ(table.GetCount(), 0);
+        ASSERT_EQ(unlink("rank_data.dat"), 0);
+    }
+}
+
+// Reading stops after the longest file that the game writes: a thousand records of the longest form
+// come back whole, and a record behind as many bytes of padding is never reached.
+TEST_F(RankingTableTest, NothingPastTheLongestFileTheGameWritesIsRead) {
+    std::string longest;
+    for (int i = 0; i < RANKING_MAX_RECORDS; i++) {
+        std::string name = std::to_string(1000000 + i) + "abcdefghijkl";  // 19 bytes
+        longest += name + " -2147483648 -2147483648" + (i + 1 < RANKING_MAX_RECORDS ? "\r\n" : "");
+    }
+    testsupport::WriteWholeFile("rank_data.dat", longest);
+    table.Init();
+    ASSERT_EQ(table.GetCount(), RANKING_MAX_RECORDS);
+    EXPECT_STREQ(table.GetName(RANKING_MAX_RECORDS - 1), "1000999abcdefghijkl");
+    table.Save();
+    EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), [&] {
+        std::string saved = longest;
+        for (size_t at; (at = saved.find('\r')) != std::string::npos;) saved.erase(at, 1);
+        return saved;
+    }());
+
+    testsupport::WriteWholeFile("rank_data.dat", std::string(longest.size() + 2, '\0') + "kim 0 5");
+    table.Init();
+    EXPECT_EQ(table.GetCount(), 0);
 }
 
 }  // namespace
