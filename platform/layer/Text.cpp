@@ -87,4 +87,27 @@ bool Utf8ToCp949(const char* text, size_t length, std::string* out) {
     return true;
 }
 
+std::string Utf8ToCp949Keeping(const char* text, size_t length) {
+    std::string out;
+    if (text == nullptr || length == 0) return out;
+    Converter converter("CP949", "UTF-8");
+    if (!converter.ok()) return out;
+    char* in = const_cast<char*>(text);
+    size_t inLeft = length;
+    while (inLeft > 0) {
+        int stop = converter.Run(&in, &inLeft, &out);
+        if (stop == 0 || stop == EINVAL) break;  // done, or a character cut off at the end
+        // EILSEQ: the whole UTF-8 sequence that has no code goes, as its lead byte tells its length.
+        unsigned char lead = static_cast<unsigned char>(*in);
+        size_t skip = lead >= 0xF0 && lead <= 0xF7 ? 4 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xC0 && lead <= 0xDF ? 2 : 1;
+        for (size_t i = 1; i < skip && i < inLeft; ++i) {
+            if ((static_cast<unsigned char>(in[i]) & 0xC0) != 0x80) skip = i;  // a broken sequence ends early
+        }
+        if (skip > inLeft) skip = inLeft;
+        in += skip;
+        inLeft -= skip;
+    }
+    return out;
+}
+
 }  // namespace layer

@@ -15,4 +15,8 @@ std::string Cp949ToUtf8(const char* text);  // up to the terminating zero
 // UTF-8 or holds a character that code page 949 has no code for.
 bool Utf8ToCp949(const char* text, size_t length, std::string* out);
 
+// The code page 949 form of UTF-8 text, leaving out each character that code page 949 has no code
+// for (an emoji, say) and each byte that is not UTF-8; the rest is kept in its order.
+std::string Utf8ToCp949Keeping(const char* text, size_t length);
+
 }  // namespace layer

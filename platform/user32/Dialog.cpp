@@ -190,7 +190,7 @@ void OnEvent(HWND window, const SDL_Event* event, void* context) {
     case SDL_TEXTINPUT:
         if (c != nullptr && c->kind == layer::CONTROL_EDIT) {
             c->composing.clear();
-            layer::EditInsertUtf8(*c, event->text.text, d->font);  // text that code page 949 lacks is refused
+            layer::EditInsertUtf8(*c, event->text.text, d->font);  // what code page 949 lacks is left out
             UpdateTextInput(d);
         }
         break;

@@ -186,8 +186,9 @@ size_t WholeCharactersWithin(const std::string& text, size_t maxBytes) {
 }
 
 bool EditInsertUtf8(DialogItem& edit, const char* utf8, TTF_Font* font) {
-    std::string bytes;
-    if (utf8 == nullptr || !Utf8ToCp949(utf8, std::strlen(utf8), &bytes)) return false;
+    if (utf8 == nullptr) return false;
+    std::string bytes = Utf8ToCp949Keeping(utf8, std::strlen(utf8));
+    if (bytes.empty()) return false;
     if (edit.text.size() + bytes.size() > kEditLimit) return false;
     // Without ES_AUTOHSCROLL the field takes no more than it can show.
     if ((edit.style & kAutoHScroll) == 0) {

@@ -45,8 +45,9 @@ std::vector<size_t> CharacterStarts(const std::string& text);
 // The longest start of text, at most maxBytes bytes, that ends on a character boundary.
 size_t WholeCharactersWithin(const std::string& text, size_t maxBytes);
 
-// Edit field: typed UTF-8 text goes in at the caret as code page 949; false (nothing stored) when
-// the text has a character that code page 949 cannot hold, or would pass the length limit.
+// Edit field: typed UTF-8 text goes in at the caret as code page 949, without the characters that
+// code page 949 cannot hold; false (nothing stored) when none is left, or the text would pass the
+// length limit.
 bool EditInsertUtf8(DialogItem& edit, const char* utf8, TTF_Font* font);
 // Edit field: Backspace, Delete, Left, Right, Home and End; false for any other key.
 bool EditKey(DialogItem& edit, SDL_Keycode key, TTF_Font* font);

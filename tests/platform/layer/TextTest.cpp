@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "layer/Text.h"
@@ -57,6 +58,26 @@ TEST(Cp949Text, RefusesWhatCodePage949CannotHold) {
     EXPECT_EQ(out, "");
     const std::string broken = "a\xE3\x84";  // a cut-off UTF-8 sequence
     EXPECT_FALSE(layer::Utf8ToCp949(broken.data(), broken.size(), &out));
+}
+
+// Typed text keeps what code page 949 holds, in its order; an emoji or a broken sequence goes alone.
+TEST(Cp949Text, KeepingLeavesOutOnlyWhatCodePage949CannotHold) {
+    struct Case {
+        const char* utf8;
+        const char* cp949;
+    };
+    const Case cases[] = {
+        {"a\xF0\x9F\x98\x80" "b", "ab"},
+        {"한\xF0\x9F\x98\x80글", "\xC7\xD1\xB1\xDB"},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x8E\x89", ""},
+        {"a\xFF" "b", "ab"},       // not UTF-8 at all
+        {"a\xE3\x84", "a"},        // cut off at the end
+        {"a\xE3" "b", "ab"},        // cut off inside
+        {"김철수", "\xB1\xE8\xC3\xB6\xBC\xF6"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(layer::Utf8ToCp949Keeping(c.utf8, std::strlen(c.utf8)), c.cp949) << c.utf8;
+    }
 }
 
 }  // namespace

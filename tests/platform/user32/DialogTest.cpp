@@ -173,9 +173,10 @@ TEST_F(DialogTest, TypedTextIsEditedAndStoredAsCodePage949) {
     script.events = {DialogText("김"),         DialogText("철수"),         DialogText("A"),       DialogKey(SDLK_LEFT),
                      DialogKey(SDLK_LEFT),     DialogKey(SDLK_BACKSPACE),  DialogKey(SDLK_HOME),  DialogKey(SDLK_DELETE),
                      DialogKey(SDLK_END),      DialogText("\xF0\x9F\x98\x80"),  // an emoji: code page 949 has none
-                     DialogText("b"),          DialogKey(SDLK_RETURN)};
+                     DialogText("b"),          DialogText("c\xF0\x9F\x98\x80" "d"),  // the emoji alone goes
+                     DialogKey(SDLK_RETURN)};
     Run();
-    EXPECT_EQ(script.nameAtEnd, Cp949("수Ab"));
+    EXPECT_EQ(script.nameAtEnd, Cp949("수Abcd"));
     EXPECT_EQ(script.commands, std::vector<int>{IDOK});
 }
 
