@@ -12,6 +12,7 @@
 #include "d3d9/Objects.h"
 #include "d3dx9/DdsReader.h"
 #include "layer/CallLog.h"
+#include "layer/Report.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ extern "C" HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device,
     *texture = NULL;
     if (device == NULL || srcFile == NULL) return D3DERR_INVALIDCALL;
     PictureFile file(srcFile);
-    if (!file.Usable()) return D3DXERR_INVALIDDATA;  // missing, unreadable or not a regular file
+    if (!file.Usable()) return layer::FileFailure("picture", srcFile, D3DXERR_INVALIDDATA);  // said once
     uint8_t head[layer::kDdsHeaderBytes];
     if (file.Size() < sizeof(head) || !file.Read(0, head, sizeof(head))) return D3DXERR_INVALIDDATA;
     layer::DdsHeader header;

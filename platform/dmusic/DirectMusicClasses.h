@@ -46,7 +46,4 @@ private:
     Mix_Music* music_ = nullptr;
 };
 
-// Whether bytes hold a complete Standard MIDI File: header and chunks all within the file.
-bool IsMidiFile(const std::vector<Uint8>& bytes);
-
 }  // namespace layer

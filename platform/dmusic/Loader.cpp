@@ -1,7 +1,10 @@
 // dmusic: IDirectMusicLoader8, reading MIDI and WAV files into segments, on the C library's files.
 #include "dmusic/DirectMusicClasses.h"
+#include "dmusic/SoundCheck.h"
+#include "layer/Report.h"
 #include "layer/WideText.h"
 
+#include <errno.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -28,29 +31,57 @@ std::string Utf8Path(const WCHAR* wide) {
     return path;
 }
 
-bool ReadFile(const std::string& path, std::vector<Uint8>* bytes) {
+// The whole of a plain file; false, with why, for anything else (a FIFO would block, a device never end).
+bool ReadWholeFile(const std::string& path, std::vector<Uint8>* bytes, const char** why) {
     struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (stat(path.c_str(), &info) != 0) {
+        *why = layer::FileProblem(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *why = "it is not a plain file";
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
+    if (file == nullptr) {
+        *why = layer::FileProblem(errno);
+        return false;
+    }
     bytes->resize(static_cast<size_t>(info.st_size));
     const size_t got = bytes->empty() ? 0 : std::fread(bytes->data(), 1, bytes->size(), file);
     std::fclose(file);
+    *why = "it cannot be read whole";
     return got == bytes->size();
 }
 
-bool IsWaveFile(const std::vector<Uint8>& bytes) {
-    if (bytes.size() < 12 || SDL_memcmp(bytes.data(), "RIFF", 4) != 0 || SDL_memcmp(&bytes[8], "WAVE", 4) != 0) {
-        return false;
-    }
+// Why SDL cannot take the file that the layer's own check let through; NULL when it can.
+const char* SdlWaveProblem(const std::vector<Uint8>& bytes) {
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (source == nullptr) return false;
+    if (source == nullptr) return "it cannot be read";
     SDL_AudioSpec spec;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(source, 1, &spec, &samples, &length) == nullptr) return false;
+    if (SDL_LoadWAV_RW(source, 1, &spec, &samples, &length) == nullptr) return "SDL cannot read it";
     SDL_FreeWAV(samples);
-    return true;
+    return nullptr;
+}
+
+// The kind of the file, or why it is refused.
+const char* KindOf(const std::vector<Uint8>& bytes, layer::MusicSegment::Kind* kind) {
+    if (layer::LooksLikeWave(bytes)) {
+        *kind = layer::MusicSegment::KIND_WAVE;
+        const char* problem = layer::WaveProblem(bytes);
+        return problem != nullptr ? problem : SdlWaveProblem(bytes);
+    }
+    if (layer::LooksLikeMidi(bytes)) {
+        *kind = layer::MusicSegment::KIND_MIDI;
+        return layer::MidiProblem(bytes);
+    }
+    return "it is neither a WAV nor a MIDI file";
+}
+
+bool MixerIsOpen() {
+    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }
 
 class Loader : public layer::ComObject<IDirectMusicLoader8> {
@@ -76,16 +107,25 @@ public:
         if (!folder_.empty() && !path.empty() && path[0] != '/') path = folder_ + "/" + path;
 
         std::vector<Uint8> bytes;
-        if (!ReadFile(path, &bytes)) return kFileNotFound;
-        layer::MusicSegment::Kind kind;
-        if (IsWaveFile(bytes)) {
-            kind = layer::MusicSegment::KIND_WAVE;
-        } else if (layer::IsMidiFile(bytes)) {
-            kind = layer::MusicSegment::KIND_MIDI;
-        } else {
+        const char* why = nullptr;
+        if (!ReadWholeFile(path, &bytes, &why)) {
+            layer::ReportFile("sound", path.c_str(), why);
+            return kFileNotFound;
+        }
+        layer::MusicSegment::Kind kind = layer::MusicSegment::KIND_WAVE;
+        why = KindOf(bytes, &kind);
+        if (why != nullptr) {
+            layer::ReportFile("sound", path.c_str(), why);
             return kBadFormat;
         }
         layer::MusicSegment* segment = new layer::MusicSegment(kind, std::move(bytes));
+        // Decoded now while the mixer is open: a file that it cannot play fails here, not when played.
+        if (MixerIsOpen() && !segment->Prepare()) {
+            std::string problem = std::string("the mixer cannot decode it: ") + Mix_GetError();
+            layer::ReportFile("sound", path.c_str(), problem.c_str());
+            segment->Release();
+            return kBadFormat;
+        }
         HRESULT result = segment->QueryInterface(iid, object);
         layer::LogCall("sound %s %p", path.c_str(), *object);
         segment->Release();

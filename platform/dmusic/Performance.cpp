@@ -1,7 +1,12 @@
 // dmusic: IDirectMusicPerformance8 on SDL2_mixer: MIDI through FluidSynth, WAV sounds on mixer channels.
 #include "dmusic/Performance.h"
 
+#include <fluidsynth.h>
+
 #include <cmath>
+#include <string>
+
+#include "layer/Report.h"
 #include "layer/CallLog.h"
 
 const CLSID CLSID_DirectMusicPerformance = {0xD2AC2881, 0xB39B, 0x11D1, {0x87, 0x04, 0x00, 0x60, 0x08, 0x93, 0xB1, 0xBD}};
@@ -32,6 +37,22 @@ void ChooseSoundFont() {
         Mix_SetSoundFonts(path);
         return;
     }
+}
+
+void SynthesizerError(int level, const char* message, void* data) {
+    (void)level;
+    (void)data;
+    layer::WriteOnce(std::string("fluidsynth: ") + (message != nullptr ? message : "") + "\n");
+}
+
+// The synthesizer that SDL_mixer plays MIDI with says only its errors, each repeat counted: a busy
+// tune would otherwise write a warning for every note that finds no free voice.
+void QuietenSynthesizer() {
+    fluid_set_log_function(FLUID_PANIC, SynthesizerError, nullptr);
+    fluid_set_log_function(FLUID_ERR, SynthesizerError, nullptr);
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
 }
 
 }  // namespace
@@ -67,6 +88,7 @@ HRESULT WINAPI Performance::InitAudio(IDirectMusic** music, IDirectSound** sound
         return DMUS_E_DRIVER_FAILED;
     }
     ChooseSoundFont();
+    QuietenSynthesizer();
     Mix_AllocateChannels(kChannels);
     audioOpen_ = true;
     ApplyVolume();

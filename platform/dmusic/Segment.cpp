@@ -7,36 +7,6 @@ const IID IID_IDirectMusicSegment8 = {0xC6784488, 0x41A3, 0x418F, {0xAA, 0x15, 0
 
 namespace layer {
 
-namespace {
-
-Uint32 BigEndian32(const Uint8* p) {
-    return (Uint32(p[0]) << 24) | (Uint32(p[1]) << 16) | (Uint32(p[2]) << 8) | Uint32(p[3]);
-}
-
-}  // namespace
-
-bool IsMidiFile(const std::vector<Uint8>& bytes) {
-    const size_t size = bytes.size();
-    if (size < 14 || SDL_memcmp(bytes.data(), "MThd", 4) != 0) return false;
-    const Uint32 headerLength = BigEndian32(&bytes[4]);
-    if (headerLength < 6 || headerLength > size - 8) return false;
-    const unsigned format = (bytes[8] << 8) | bytes[9];
-    const unsigned tracks = (bytes[10] << 8) | bytes[11];
-    const unsigned division = (bytes[12] << 8) | bytes[13];
-    if (format > 2 || tracks == 0 || division == 0) return false;
-
-    unsigned trackChunks = 0;
-    size_t at = 8 + headerLength;
-    while (at < size) {
-        if (size - at < 8) return false;
-        const Uint32 length = BigEndian32(&bytes[at + 4]);
-        if (length > size - at - 8) return false;
-        if (SDL_memcmp(&bytes[at], "MTrk", 4) == 0) ++trackChunks;
-        at += 8 + size_t(length);
-    }
-    return trackChunks >= tracks;
-}
-
 MusicSegment::MusicSegment(Kind kind, std::vector<Uint8> bytes) : kind_(kind), bytes_(std::move(bytes)) {}
 
 MusicSegment::~MusicSegment() {

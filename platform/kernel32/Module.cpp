@@ -1,7 +1,7 @@
 // kernel32: module handles and the debugger output, for one process with one module.
 #include <windows.h>
 
-#include <cstdio>
+#include "layer/Report.h"
 
 struct HINSTANCE__ {
     int unused;
@@ -15,9 +15,10 @@ extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
     return moduleName == NULL ? &g_module : NULL;  // only the program's own module exists
 }
 
-// Standard error stands in for the debugger output.
+// Standard error stands in for the debugger output; a line that comes again and again (a trace
+// of every frame) is counted rather than written each time.
 extern "C" void WINAPI OutputDebugStringA(LPCSTR text) {
-    if (text != NULL) std::fputs(text, stderr);
+    if (text != NULL) layer::WriteOnce(text);
 }
 
 extern "C" DWORD WINAPI GetLastError(void) {

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/stat.h>
+
 #include <string>
+#include <vector>
 
 #include "SoundManager.h"
 #include "ole32/ComObject.h"
@@ -125,5 +128,46 @@ TEST_F(SoundManagerTest, WithoutAnAudioDeviceTheGameRunsSilent) {
     sound_.Stop(SOUND_BGM);
     EXPECT_EQ(Mix_QuerySpec(NULL, NULL, NULL), 0);
 }
+
+// Sound files that the layer, the mixer or the synthesizer cannot play: the big slow WAV that once
+// took a gigabyte, a tune timed in SMPTE frames, a FIFO in a file's place (no bytes).
+struct UnplayableSound {
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<UnplayableSound> UnplayableSounds() {
+    std::string smpte = testsupport::MidiTune(64, 3.0);
+    smpte[12] = '\xE7';
+    smpte[13] = '\x28';
+    return {
+        {"cloud.wav", testsupport::WavFile(1, 2, 1, 16, std::string(69956, '\x10'), 400000)},
+        {"bgsound.mid", smpte},
+        {"Dog.wav", ""},
+    };
+}
+
+class UnplayableSoundTest : public SoundManagerTest, public ::testing::WithParamInterface<int> {};
+
+// Such a file leaves the game silent, as a missing one does.
+TEST_P(UnplayableSoundTest, LeavesTheGameSilent) {
+    const UnplayableSound file = UnplayableSounds()[GetParam()];
+    WriteSounds(file.name);
+    if (file.bytes.empty()) {
+        ASSERT_EQ(mkfifo(dir_.File(file.name).c_str(), 0600), 0);
+    } else {
+        testsupport::WriteFile(dir_.File(file.name), file.bytes);
+    }
+    EXPECT_FALSE(sound_.Init());
+    EXPECT_EQ(sound_.GetPerformance(), nullptr);
+    sound_.Play(SOUND_BGM);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnplayableSoundTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             std::string name = UnplayableSounds()[info.param].name;
+                             return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "GameApp.h"
 #include "GraphicsDevice.h"
@@ -47,17 +51,25 @@ TEST_F(TextureManagerTest, SlotsInOrderReusedIgnoringCase) {
     EXPECT_EQ(textures_.LoadTexture("c.dds"), 2) << "a name asked for again loaded nothing";
 }
 
+// Tried and traced again every time, but said only once: the missing file by name and folder, the
+// trace line once and then its count.
 TEST_F(TextureManagerTest, FailedLoadTakesNoSlotAndIsTracedEachTime) {
     Picture("a.dds");
     Picture("c.dds");
     EXPECT_EQ(textures_.LoadTexture("a.dds"), 0);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        testing::internal::CaptureStderr();
+    testing::internal::CaptureStderr();
+    for (int attempt = 0; attempt < 10; ++attempt) {
         EXPECT_EQ(textures_.LoadTexture("missing.dds"), -1);
-        std::string trace = testing::internal::GetCapturedStderr();
-        EXPECT_NE(trace.find("TextureManager"), std::string::npos) << trace;
         EXPECT_EQ(textures_.GetTexture(1), nullptr);
     }
+    std::istringstream said(testing::internal::GetCapturedStderr());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(said, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], std::string(program_invocation_short_name) + ": the picture \"missing.dds\" in " +
+                            dir_.Path() + " cannot be loaded: no such file");
+    EXPECT_NE(lines[1].find("TextureManager"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], lines[1] + " [10 times]");
     EXPECT_EQ(textures_.LoadTexture("c.dds"), 1);
 }
 

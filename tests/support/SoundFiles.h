@@ -62,6 +62,26 @@ inline std::string MidiTune(int note, double seconds) {
     return file + track;
 }
 
+// A WAV file of the given format chunk around the data; the data chunk declares declaredBytes
+// (-1: the data's own length), which may be more than the file then holds.
+inline std::string WavFile(int tag, int channels, uint32_t rate, int bits, const std::string& data,
+                           int64_t declaredBytes = -1) {
+    const uint32_t block = static_cast<uint32_t>(channels * bits / 8);
+    std::string file = "RIFF";
+    PutLittleEndian(&file, static_cast<uint32_t>(36 + data.size()), 4);
+    file += "WAVEfmt ";
+    PutLittleEndian(&file, 16, 4);
+    PutLittleEndian(&file, static_cast<uint32_t>(tag), 2);
+    PutLittleEndian(&file, static_cast<uint32_t>(channels), 2);
+    PutLittleEndian(&file, rate, 4);
+    PutLittleEndian(&file, rate * block, 4);
+    PutLittleEndian(&file, block, 2);
+    PutLittleEndian(&file, static_cast<uint32_t>(bits), 2);
+    file += "data";
+    PutLittleEndian(&file, static_cast<uint32_t>(declaredBytes < 0 ? int64_t(data.size()) : declaredBytes), 4);
+    return file + data;
+}
+
 // A 16-bit mono PCM WAV file holding a sine tone.
 inline std::string WavTone(double frequency, double seconds, int rate = 22050) {
     const uint32_t samples = static_cast<uint32_t>(seconds * rate);
@@ -70,19 +90,7 @@ inline std::string WavTone(double frequency, double seconds, int rate = 22050) {
         const double value = 12000.0 * std::sin(2.0 * M_PI * frequency * i / rate);
         PutLittleEndian(&data, static_cast<uint32_t>(static_cast<int16_t>(value)) & 0xFFFF, 2);
     }
-    std::string file = "RIFF";
-    PutLittleEndian(&file, static_cast<uint32_t>(36 + data.size()), 4);
-    file += "WAVEfmt ";
-    PutLittleEndian(&file, 16, 4);
-    PutLittleEndian(&file, 1, 2);  // PCM
-    PutLittleEndian(&file, 1, 2);  // mono
-    PutLittleEndian(&file, rate, 4);
-    PutLittleEndian(&file, rate * 2, 4);
-    PutLittleEndian(&file, 2, 2);
-    PutLittleEndian(&file, 16, 2);
-    file += "data";
-    PutLittleEndian(&file, static_cast<uint32_t>(data.size()), 4);
-    return file + data;
+    return WavFile(1, 1, static_cast<uint32_t>(rate), 16, data);
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {

@@ -5,12 +5,15 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fluidsynth.h>
 
+#include <errno.h>
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
+#include "dmusic/DirectMusicClasses.h"
 #include "ole32/ComObject.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
@@ -49,6 +52,16 @@ protected:
                                                      (void**)segment);
         if (*segment != NULL) segments_.push_back(*segment);
         return result;
+    }
+
+    // Writes the file and loads it: a segment and success, or neither.
+    void ExpectLoad(const char* name, const std::string& bytes, bool loads) {
+        testsupport::WriteFile(dir_.File(name), bytes);
+        IDirectMusicSegment8* segment = NULL;
+        std::string narrow = name;
+        HRESULT result = Load(std::wstring(narrow.begin(), narrow.end()), &segment);
+        EXPECT_EQ(SUCCEEDED(result), loads) << name;
+        EXPECT_EQ(segment != NULL, loads) << name;
     }
 
     // Loads and downloads a file that must be good.
@@ -94,14 +107,7 @@ TEST_F(DirectMusicTest, LoadsMidiAndWaveFilesAndRefusesEverythingElse) {
         {"riff.wav", "RIFF\x10\0\0\0WAVEjunkjunkjunk", false},             // no format, no data
         {"badfmt.wav", wave.substr(0, 20) + std::string(16, '\xFF') + wave.substr(36), false},
     };
-    for (const Case& c : cases) {
-        testsupport::WriteFile(dir_.File(c.name), c.bytes);
-        IDirectMusicSegment8* segment = NULL;
-        std::string name = c.name;
-        HRESULT result = Load(std::wstring(name.begin(), name.end()), &segment);
-        EXPECT_EQ(SUCCEEDED(result), c.loads) << c.name;
-        EXPECT_EQ(segment != NULL, c.loads) << c.name;
-    }
+    for (const Case& c : cases) ExpectLoad(c.name, c.bytes, c.loads);
     IDirectMusicSegment8* segment = NULL;
     EXPECT_TRUE(FAILED(Load(L"missing.wav", &segment)));
     EXPECT_EQ(segment, nullptr);
@@ -226,6 +232,82 @@ TEST_F(DirectMusicTest, WithoutAnAudioDeviceEverythingFailsQuietly) {
     EXPECT_TRUE(FAILED(Play(beep)));
     EXPECT_EQ(performance_->Stop(NULL, NULL, 0, 0), S_OK);
     EXPECT_EQ(performance_->CloseDown(), S_OK);
+}
+
+// Files that look right at their start but that the mixer or the synthesizer would refuse, or that
+// would cost far more than their size, fail their load as a missing file does.
+TEST_F(DirectMusicTest, SoundsThatCannotBePlayedAsTheyStandFailTheirLoad) {
+    using testsupport::WavFile;
+    const std::string samples(4000, '\x10');
+    const std::string midi = testsupport::MidiTune(60, 1.0);
+    std::string smpte = midi;
+    smpte[12] = '\xE7';  // -25 frames a second,
+    smpte[13] = '\x28';  // 40 ticks a frame
+    std::string longHeader = midi.substr(0, 7) + '\x08' + midi.substr(8, 6) + std::string(2, '\0') + midi.substr(14);
+    std::string noStatus = midi;
+    noStatus[22 + 1] = '\x40';  // the track's first event, a program change, loses its status byte
+    std::string shortTempo = midi.substr(0, 18);
+    {
+        std::string track = std::string("\x00\xFF\x51\x02\x07\xA1", 6) + midi.substr(22);
+        testsupport::PutBigEndian(&shortTempo, static_cast<uint32_t>(track.size()), 4);
+        shortTempo += track;
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"lowest.wav", WavFile(1, 1, 4000, 16, samples), true},
+        {"highest.wav", WavFile(1, 2, 192000, 8, samples), true},
+        {"one-hertz.wav", WavFile(1, 2, 1, 16, samples), false},
+        {"too-fast.wav", WavFile(1, 1, 192001, 16, samples), false},
+        {"long-data.wav", WavFile(1, 2, 22050, 16, samples, 400000), false},  // declares more than it holds
+        {"three.wav", WavFile(1, 3, 22050, 16, std::string(3000, '\x10')), false},
+        {"deep.wav", WavFile(1, 1, 22050, 24, std::string(3000, '\x10')), false},
+        {"float.wav", WavFile(3, 1, 22050, 32, samples), false},
+        {"smpte.mid", smpte, false},
+        {"long-header.mid", longHeader, false},
+        {"no-status.mid", noStatus, false},
+        {"short-tempo.mid", shortTempo, false},
+    };
+    for (const Case& c : cases) ExpectLoad(c.name, c.bytes, c.loads);
+}
+
+// Once the mixer is open, a file is decoded at its load, so that a file that it cannot play fails
+// there and not when it is played.
+TEST_F(DirectMusicTest, WithTheMixerOpenAFileIsDecodedAtItsLoad) {
+    ASSERT_EQ(InitAudio(), S_OK);
+    WriteSounds();
+    IDirectMusicSegment8* tune = NULL;
+    ASSERT_EQ(Load(L"tune.mid", &tune), S_OK);
+    IDirectMusicSegment8* beep = NULL;
+    ASSERT_EQ(Load(L"beep.wav", &beep), S_OK);
+    EXPECT_NE(dynamic_cast<layer::MusicSegment*>(beep)->GetChunk(), nullptr);
+    EXPECT_NE(dynamic_cast<layer::MusicSegment*>(tune)->GetMusic(), nullptr);
+}
+
+// A missing or refused sound is said once, by name and folder and why; the synthesizer keeps its
+// warnings to itself and says its errors once, counting their repeats.
+TEST_F(DirectMusicTest, TroubleIsSaidOnceByFileAndTheSynthesizerOnlySaysItsErrors) {
+    ASSERT_EQ(InitAudio(), S_OK);
+    testsupport::WriteFile(dir_.File("fast.wav"), testsupport::WavFile(1, 1, 200000, 16, std::string(400, '\0')));
+    testing::internal::CaptureStderr();
+    IDirectMusicSegment8* segment = NULL;
+    for (int i = 0; i < 3; ++i) {
+        Load(L"missing.wav", &segment);
+        Load(L"fast.wav", &segment);
+    }
+    for (int i = 0; i < 20; ++i) {
+        fluid_log(FLUID_WARN, "Ringbuffer full, try increasing synth.polyphony!");
+        fluid_log(FLUID_ERR, "an error of the synthesizer");
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    const std::string program = program_invocation_short_name;
+    EXPECT_EQ(said, program + ": the sound \"missing.wav\" in " + dir_.Path() + " cannot be loaded: no such file\n" +
+                        program + ": the sound \"fast.wav\" in " + dir_.Path() +
+                        " cannot be loaded: its sample rate is not between 4,000 and 192,000 Hz\n"
+                        "fluidsynth: an error of the synthesizer\n"
+                        "fluidsynth: an error of the synthesizer [10 times]\n");
 }
 
 }  // namespace
