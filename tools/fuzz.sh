@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 bash "$top/tools/install-deps.sh"
 out="$top/build-fuzz"
-mkdir -p "$out/corpus" "$out/work"
+mkdir -p "$out/corpus" "$out/work" "$out/wave" "$out/midi"
 clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined \
   -I"$top/sources" -I"$top/platform/include" \
   "$top/tools/fuzz/RankingLoadFuzz.cpp" "$top/sources/RankingTable.cpp" "$top/platform/kernel32/File.cpp" "$top/platform/kernel32/FileHandle.cpp" \
@@ -17,9 +17,23 @@ clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno
 printf 'kim 0 12\nlee 0 7\npark 3 2' >"$out/corpus/three"
 printf 'kim 0 12\r\nlee 0 7\r\n' >"$out/corpus/crlf"
 printf 'abcdefghijklmnopqrstuvwxyz 1 2\nx y 5 z -3 99999999999' >"$out/corpus/odd"
+clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined \
+  -I"$top/platform" -I"$top/platform/include" \
+  "$top/tools/fuzz/SoundLoadFuzz.cpp" "$top/platform/dmusic/Loader.cpp" "$top/platform/dmusic/Performance.cpp" \
+  "$top/platform/dmusic/Segment.cpp" "$top/platform/dmusic/SoundCheck.cpp" "$top/platform/ole32/Com.cpp" \
+  "$top/platform/layer/WideText.cpp" "$top/platform/layer/Report.cpp" "$top/platform/layer/CallLog.cpp" \
+  $(pkg-config --cflags --libs sdl2 SDL2_mixer fluidsynth) -o "$out/sound_load_fuzz"
+# Seeds: a short 16-bit tone and a one-note tune, as the game's own files are made.
+printf 'RIFF\x2c\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x22\x56\x00\x00\x44\xac\x00\x00\x02\x00\x10\x00data\x08\x00\x00\x00\x00\x10\x00\x20\x00\x10\x00\x00' >"$out/wave/tone"
+printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00\x00\x10\x00\xc0\x00\x00\x90\x3c\x64\x83\x60\x80\x3c\x40\x00\xff\x2f\x00' >"$out/midi/tune"
 cd "$out/work"
 "$out/ranking_load_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 "$out/corpus"
+export SDL_SOUNDFONTS=/usr/share/sounds/sf2/TimGM6mb.sf2
+for kind in wave midi; do
+  "$out/sound_load_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "$out/$kind"
+done
 
 # The DDS reader, from a few small pictures of each kind the layer reads.
 clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
