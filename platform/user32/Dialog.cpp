@@ -350,17 +350,12 @@ void Destroy(Dialog* d) {
 
 }  // namespace
 
+namespace layer {
+
 // Runs the modal loop on the game's message queue until EndDialog; the owner's SDL input events reach
 // no one meanwhile (the owner has no hook), so it takes no input. WM_QUIT ends the loop and is posted again.
-extern "C" INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
-                                          LPARAM initParam) {
-    (void)instance;
-    layer::LogCall("dialog %d", IS_INTRESOURCE(templateName) ? int(reinterpret_cast<ULONG_PTR>(templateName)) : -1);
-    if (dialogProc == NULL) return -1;
-    // Only templates named by an integer id, as MAKEINTRESOURCE makes them.
-    if (!IS_INTRESOURCE(templateName)) return -1;
-    const layer::DialogResource* resource = layer::FindDialog(static_cast<int>(reinterpret_cast<ULONG_PTR>(templateName)));
-    if (resource == nullptr || !layer::EnsureVideo() || !RegisterClasses()) return -1;
+INT_PTR RunDialog(const DialogResource* resource, HWND owner, DLGPROC dialogProc, LPARAM initParam) {
+    if (dialogProc == NULL || resource == nullptr || !layer::EnsureVideo() || !RegisterClasses()) return -1;
 
     auto d = std::make_unique<Dialog>();
     d->window = NULL;
@@ -413,6 +408,18 @@ extern "C" INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateNam
     SDL_Window* ownerSdl = layer::SdlWindowOf(owner);
     if (ownerSdl != nullptr) SDL_RaiseWindow(ownerSdl);
     return result;
+}
+
+}  // namespace layer
+
+extern "C" INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
+                                          LPARAM initParam) {
+    (void)instance;
+    layer::LogCall("dialog %d", IS_INTRESOURCE(templateName) ? int(reinterpret_cast<ULONG_PTR>(templateName)) : -1);
+    // Only templates named by an integer id, as MAKEINTRESOURCE makes them.
+    if (!IS_INTRESOURCE(templateName)) return -1;
+    return layer::RunDialog(layer::FindDialog(static_cast<int>(reinterpret_cast<ULONG_PTR>(templateName))), owner,
+                            dialogProc, initParam);
 }
 
 // The window is hidden at once; the modal loop ends when control returns to it.
