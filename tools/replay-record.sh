@@ -9,7 +9,7 @@ cmake --build "$top/build-test" --target zorvane_replay
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=$top/tests/lsan.supp
 for script in "$top"/tests/replay/scripts/*.script; do
   name=$(basename "$script" .script)
-  cmake -DREPLAY="$top/build-test/tests/replay/zorvane_replay" -DDATA="$top/build-test/data" -DSCRIPT="$script" \
+  cmake -DREPLAY="$top/build-test/tests/replay/zorvane_replay" -DSCRIPT="$script" \
     -DWORK="$top/build-test/testrun/replay-record-$name" -DOUT="${script%.script}.digest" \
     -P "$top/tests/replay/RunReplay.cmake"
   echo "recorded tests/replay/scripts/$name.digest"

@@ -44,6 +44,7 @@ std::string Digest(ReplayApp& app, int frame) {
     line += " s" + Number(app.SceneId());
     line += " p" + Number(app.IsPlaying() ? 1 : 0);
     line += " c" + Number(CatchCount());
+    line += " | |";
     return line;
 }
 

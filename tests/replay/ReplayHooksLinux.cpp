@@ -8,6 +8,7 @@
 
 #include "ReplayHooks.h"
 #include "dinput8/KeyMap.h"
+#include "layer/Presenting.h"
 #include "user32/LayerWindow.h"
 #include "winmm/LayerTime.h"
 
@@ -21,6 +22,22 @@ SDL_Scancode g_scancodeOfDik[256] = {};
 
 DWORD Clock() {
     return g_now;
+}
+
+// The first window pixel that shows frame pixel (x, y) where Present fits the frame into the window.
+void WindowPixelOf(SDL_Window* window, int x, int y, int* windowX, int* windowY) {
+    *windowX = x;
+    *windowY = y;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    if (!layer::PresentedFrameSize(window, &frameWidth, &frameHeight)) return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const layer::FitRect fit = layer::FitFrame(frameWidth, frameHeight, width, height);
+    if (fit.width <= 0 || fit.height <= 0) return;
+    *windowX = fit.x + static_cast<int>((static_cast<long long>(x) * fit.width + frameWidth - 1) / frameWidth);
+    *windowY = fit.y + static_cast<int>((static_cast<long long>(y) * fit.height + frameHeight - 1) / frameHeight);
 }
 
 void PushButton(bool down) {
@@ -58,6 +75,7 @@ namespace replay {
 std::string InstallHooks(unsigned seed) {
     g_seed = seed;
     layer::SetTimeSource(Clock);
+    layer::SetPacing(false);  // frames follow the replay's clock, not the display's
     for (int i = 0; i < SDL_NUM_SCANCODES; ++i) {
         const int dik = layer::DikFromScancode(static_cast<SDL_Scancode>(i));
         if (dik > 0 && dik < 256 && g_scancodeOfDik[dik] == SDL_SCANCODE_UNKNOWN) {
@@ -71,12 +89,18 @@ void SetClock(DWORD now) {
     g_now = now;
 }
 
-// The pointer moves inside the window as the system would move it; the button and the keys are
+// The pointer moves inside the window as the system would move it, to the window pixel that shows
+// the scripted point of the frame; the button and the keys are
 // events in SDL's queue, which the layer's DirectInput follows.
 void SetInput(HWND window, const Input& input) {
     SDL_Window* sdl = layer::SdlWindowOf(window);
     if (sdl == nullptr) return;
-    if (!g_haveLast || input.x != g_last.x || input.y != g_last.y) SDL_WarpMouseInWindow(sdl, input.x, input.y);
+    if (!g_haveLast || input.x != g_last.x || input.y != g_last.y) {
+        int x = 0;
+        int y = 0;
+        WindowPixelOf(sdl, input.x, input.y, &x, &y);
+        SDL_WarpMouseInWindow(sdl, x, y);
+    }
     if (!g_haveLast || input.left != g_last.left) PushButton(input.left);
     for (int dik = 0; dik < 256; ++dik) {
         const bool down = (input.keys[dik] & 0x80) != 0;

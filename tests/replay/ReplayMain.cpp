@@ -1,7 +1,9 @@
 // zorvane_replay: plays a seeded game from a script of input, with a steady clock, and prints one
-// digest line per frame, or compares them with a digest file and names the first frame that differs.
+// digest line per frame, or compares them with a digest file and names the first frame that differs
+// (on standard output, exit status 1).
 //   zorvane_replay SCRIPT [--seed N] [--frames N] [--fps N] [--ranking DIR] [--out FILE]
-//                         [--expect FILE] [--hint TEXT]
+//                         [--expect FILE] [--hint TEXT] [--record FILE]
+// --record writes the input that was played as a script.
 #include <windows.h>
 
 #include <cstdio>
@@ -25,6 +27,7 @@ struct Options {
     std::string out;
     std::string expect;
     std::string hint;
+    std::string record;
     long long seed = -1;
     int frames = -1;
     int fps = -1;
@@ -34,7 +37,7 @@ int Usage(const char* why) {
     std::fprintf(stderr, "zorvane_replay: %s\n", why);
     std::fprintf(stderr,
                  "usage: zorvane_replay SCRIPT [--seed N] [--frames N] [--fps N] [--ranking DIR] [--out FILE] "
-                 "[--expect FILE] [--hint TEXT]\n");
+                 "[--expect FILE] [--hint TEXT] [--record FILE]\n");
     return 2;
 }
 
@@ -49,6 +52,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         else if (arg == "--out" && hasValue) o->out = argv[++i];
         else if (arg == "--expect" && hasValue) o->expect = argv[++i];
         else if (arg == "--hint" && hasValue) o->hint = argv[++i];
+        else if (arg == "--record" && hasValue) o->record = argv[++i];
         else if (!arg.empty() && arg[0] != '-' && o->script.empty()) o->script = arg;
         else return false;
     }
@@ -91,6 +95,28 @@ std::string Absolute(const std::string& path) {
 #endif
 }
 
+// The script lines that turn the input of one frame into that of the next.
+void RecordChanges(int frame, const replay::Input& from, const replay::Input& to, std::vector<replay::ScriptEvent>* events) {
+    if (frame == 1 || from.x != to.x || from.y != to.y || from.left != to.left) {
+        replay::ScriptEvent e;
+        e.frame = frame;
+        e.kind = replay::ScriptEvent::MOUSE;
+        e.x = to.x;
+        e.y = to.y;
+        e.down = to.left;
+        events->push_back(e);
+    }
+    for (int key = 0; key < 256; ++key) {
+        if (from.keys[key] == to.keys[key]) continue;
+        replay::ScriptEvent e;
+        e.frame = frame;
+        e.kind = replay::ScriptEvent::KEY;
+        e.key = key;
+        e.down = to.keys[key] != 0;
+        events->push_back(e);
+    }
+}
+
 // Hands the waiting messages to their windows, as the game's loop does before each frame; false once
 // the quit message has come.
 bool PumpMessages() {
@@ -121,6 +147,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> expected;
     if (!o.expect.empty() && !ReadDigest(o.expect, &expected)) return Usage(("cannot read " + o.expect).c_str());
     const std::string outPath = Absolute(o.out);
+    const std::string recordPath = Absolute(o.record);
     if (!replay::EnterFolder(o.ranking)) return Usage(("cannot enter " + o.ranking).c_str());
 
     const std::string missing = replay::InstallHooks(script.seed);
@@ -132,6 +159,9 @@ int main(int argc, char** argv) {
 
     std::string digest = kLegend;
     replay::Input input;
+    replay::Input previous;
+    replay::Script recorded = script;
+    recorded.events.clear();
     size_t next = 0;
     int differs = 0;
     int played = 0;
@@ -146,8 +176,12 @@ int main(int argc, char** argv) {
                 input.keys[e.key] = e.down ? 0x80 : 0;
             } else {
                 replay::SetPendingName(e.name, e.waitMs);
+                recorded.events.push_back(e);
+                recorded.events.back().frame = frame;
             }
         }
+        RecordChanges(frame, previous, input, &recorded.events);
+        previous = input;
         replay::SetInput(app->GetHWND(), input);
         const long long elapsed = static_cast<long long>(frame) * 1000 / script.fps;
         replay::SetClock(kClockStart + static_cast<DWORD>(elapsed) + replay::DialogTime());
@@ -161,7 +195,7 @@ int main(int argc, char** argv) {
             const size_t at = static_cast<size_t>(frame - 1);
             if (at >= expected.size() || expected[at] != line) {
                 differs = frame;
-                std::fprintf(stderr, "zorvane_replay: %s differs from %s at frame %d\n  expected: %s\n  replayed: %s\n",
+                std::printf("zorvane_replay: %s differs from %s at frame %d\n  expected: %s\n  replayed: %s\n",
                              o.script.c_str(), o.expect.c_str(), frame,
                              at < expected.size() ? expected[at].c_str() : "(no such frame)", line.c_str());
             }
@@ -171,6 +205,12 @@ int main(int argc, char** argv) {
     app->Shutdown();
     delete app;
 
+    if (!o.record.empty()) {
+        std::ofstream file(recordPath, std::ios::binary);
+        file << "# Recorded by zorvane_replay" << " from " << o.script << "\n"
+             << replay::FormatScript(recorded);
+        if (!file) return Usage(("cannot write " + o.record).c_str());
+    }
     if (!o.out.empty()) {
         FILE* file = std::fopen(outPath.c_str(), "wb");
         if (file == NULL) return Usage(("cannot write " + o.out).c_str());
@@ -182,11 +222,11 @@ int main(int argc, char** argv) {
 
     if (!o.expect.empty() && differs == 0 && static_cast<size_t>(played) != expected.size()) {
         differs = played + 1;
-        std::fprintf(stderr, "zorvane_replay: %s played %d frames, %s has %d\n", o.script.c_str(), played,
+        std::printf("zorvane_replay: %s played %d frames, %s has %d\n", o.script.c_str(), played,
                      o.expect.c_str(), static_cast<int>(expected.size()));
     }
     if (differs != 0) {
-        if (!o.hint.empty()) std::fprintf(stderr, "%s\n", o.hint.c_str());
+        if (!o.hint.empty()) std::printf("%s\n", o.hint.c_str());
         return 1;
     }
     return 0;

@@ -1,8 +1,8 @@
 # Replays SCRIPT in a fresh working folder WORK and compares its frames with the digest file beside it
 # (NAME.digest); NAME.rank, when there is one, is the ranking file the game starts with. The folder
-# gets the pictures and effect sounds of DATA; the tune is left out: the digest does not depend on it
-# and its synthesis slows the replay down.
-#   cmake -DREPLAY=program -DSCRIPT=NAME.script -DWORK=folder -DDATA=folder [-DHINT=text]
+# holds no pictures or sounds unless DATA names a folder to take them from: what the game does does
+# not depend on them, and without them a frame costs a fraction of the time.
+#   cmake -DREPLAY=program -DSCRIPT=NAME.script -DWORK=folder [-DDATA=folder] [-DHINT=text]
 #         [-DLAUNCHER=wine] [-DOUT=file] [-DBREAK_AT=frame] -P RunReplay.cmake
 # OUT writes the digest instead of comparing. BREAK_AT compares with a copy of the digest whose line
 # for that frame is changed, and passes only when the replay names exactly that frame.
@@ -12,15 +12,30 @@ file(MAKE_DIRECTORY "${WORK}")
 if(EXISTS "${base}.rank")
   configure_file("${base}.rank" "${WORK}/rank_data.dat" COPYONLY)
 endif()
-file(GLOB data "${DATA}/*.dds" "${DATA}/*.wav")
-foreach(file ${data})
-  get_filename_component(name "${file}" NAME)
-  file(CREATE_LINK "${file}" "${WORK}/${name}" SYMBOLIC)
-endforeach()
+if(DEFINED DATA)
+  file(GLOB data "${DATA}/*.dds" "${DATA}/*.wav" "${DATA}/*.mid")
+  foreach(file ${data})
+    get_filename_component(name "${file}" NAME)
+    file(CREATE_LINK "${file}" "${WORK}/${name}" SYMBOLIC)
+  endforeach()
+endif()
+
+# The replay's report is its standard output; what the game and the layer say on the error stream
+# (pictures it does not find, the sanitizers' summaries) is shown only when the replay itself failed.
+function(replay)
+  execute_process(COMMAND ${LAUNCHER} "${REPLAY}" "${SCRIPT}" --ranking "${WORK}" ${ARGN}
+    RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE errors)
+  if(NOT result STREQUAL "0" AND NOT result STREQUAL "1")
+    message("${errors}")
+  endif()
+  message("${report}")
+  set(result "${result}" PARENT_SCOPE)
+  set(report "${report}" PARENT_SCOPE)
+endfunction()
 
 if(DEFINED OUT)
-  execute_process(COMMAND ${LAUNCHER} "${REPLAY}" "${SCRIPT}" --ranking "${WORK}" --out "${OUT}" RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
+  replay(--out "${OUT}")
+  if(NOT result STREQUAL "0")
     message(FATAL_ERROR "replay of ${SCRIPT} failed (${result})")
   endif()
   return()
@@ -36,17 +51,14 @@ if(DEFINED BREAK_AT)
     string(APPEND broken "${line}\n")
   endforeach()
   file(WRITE "${WORK}/broken.digest" "${broken}")
-  execute_process(COMMAND ${LAUNCHER} "${REPLAY}" "${SCRIPT}" --ranking "${WORK}" --expect "${WORK}/broken.digest"
-    RESULT_VARIABLE result ERROR_VARIABLE report)
-  message("${report}")
-  if(NOT result EQUAL 1 OR NOT report MATCHES "differs from [^\n]* at frame ${BREAK_AT}\n")
+  replay(--expect "${WORK}/broken.digest")
+  if(NOT result STREQUAL "1" OR NOT report MATCHES "differs from [^\n]* at frame ${BREAK_AT}\n")
     message(FATAL_ERROR "the replay did not name frame ${BREAK_AT} as the first that differs (${result})")
   endif()
   return()
 endif()
 
-execute_process(COMMAND ${LAUNCHER} "${REPLAY}" "${SCRIPT}" --ranking "${WORK}" --expect "${base}.digest" --hint "${HINT}"
-  RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
+replay(--expect "${base}.digest" --hint "${HINT}")
+if(NOT result STREQUAL "0")
   message(FATAL_ERROR "replay of ${SCRIPT} does not match ${base}.digest (${result})")
 endif()
