@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "BackgroundHolder.h"
+#include "ClickPuff.h"
+#include "CloudCursor.h"
+#include "Effect.h"
+#include "EffectManager.h"
 #include "ReplayApp.h"
 #include "SkyBackground.h"
 
@@ -23,10 +27,35 @@ std::string Number(long long value) {
     return negative ? "-" + digits : digits;
 }
 
+std::string Point(Sprite* sprite) {
+    const D3DXVECTOR3 p = sprite->GetPosition();
+    return Hundredths(p.x) + "," + Hundredths(p.y);
+}
+
 int CatchCount() {
     BackgroundHolder* holder = BackgroundHolder::GetInstance();
     SkyBackground* sky = holder != NULL ? holder->GetBackground() : NULL;
     return sky != NULL ? sky->GetCatchCount() : -1;
+}
+
+std::string Effects() {
+    std::string part;
+    EffectManager* manager = EffectManager::GetInstance();
+    for (int slot = 0; manager != NULL && slot < EFFECT_SLOTS; ++slot) {
+        Effect* effect = manager->GetEffect(slot);
+        if (effect != NULL) part += " e" + Number(slot) + ":" + Number(effect->GetKind()) + ":" + Point(effect);
+    }
+    return part;
+}
+
+std::string Puffs() {
+    std::string part;
+    CloudCursor* cursor = CloudCursor::GetInstance();
+    for (int i = 0; cursor != NULL && i < CLICK_PUFFS; ++i) {
+        ClickPuff* puff = cursor->GetPuff(i);
+        if (puff != NULL && puff->IsAlive()) part += " u" + Number(i) + ":" + Point(puff);
+    }
+    return part;
 }
 
 }  // namespace
@@ -44,7 +73,7 @@ std::string Digest(ReplayApp& app, int frame) {
     line += " s" + Number(app.SceneId());
     line += " p" + Number(app.IsPlaying() ? 1 : 0);
     line += " c" + Number(CatchCount());
-    line += " | |";
+    line += " | |" + Effects() + " |" + Puffs();
     return line;
 }
 
