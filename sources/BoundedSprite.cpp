@@ -29,3 +29,15 @@ bool BoundedSprite::HitTest(const Rect* other) {
 Rect* BoundedSprite::GetHitBox() {
     return &m_hitBox;
 }
+
+const Rect& BoundedSprite::GetFrame(int index) {
+    return m_frames[index];
+}
+
+void BoundedSprite::ShowFrame(int index) {
+    m_source.Assign(m_frames[index]);
+}
+
+const Rect& BoundedSprite::GetSource() {
+    return m_source;
+}

@@ -15,6 +15,11 @@ public:
     bool HitTest(const Rect* other);
     Rect* GetHitBox();
 
+    // The frame array as its owner made it; the index is the caller's to keep in range.
+    const Rect& GetFrame(int index);
+    void ShowFrame(int index);  // the source rectangle becomes a copy of that frame
+    const Rect& GetSource();
+
 protected:
     int m_hitWidth;
     int m_hitHeight;
