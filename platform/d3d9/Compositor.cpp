@@ -217,10 +217,7 @@ void Compositor::Run(int top, int bottom) {
         if (y0 >= y1) continue;
         switch (c.kind) {
         case Command::kFill:
-            for (int y = y0; y < y1; ++y) {
-                uint32_t* row = frame_.get() + size_t(y) * width_;
-                std::fill(row + c.rect.left, row + c.rect.right, c.colour);
-            }
+            for (int y = y0; y < y1; ++y) FillSpan(frame_.get() + size_t(y) * width_, c.rect.left, c.rect.right, c.colour);
             break;
         case Command::kQuad: {
             const QuadSpans& s = c.quad;

@@ -260,6 +260,15 @@ void DrawQuadSpan(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t ur,
     }
 }
 
+void FillSpan(uint32_t* row, int x0, int x1, uint32_t colour) {
+    int x = x0;
+#if ZV_SSE2
+    const __m128i four = _mm_set1_epi32(int(colour));
+    for (; x + 4 <= x1; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+#endif
+    for (; x < x1; ++x) row[x] = colour;
+}
+
 void DrawMaskSpan(const MaskColour& colour, const uint8_t* coverage, uint32_t* row, int x0, int x1) {
     for (int x = x0; x < x1; ++x) {
         const uint32_t k = coverage[x];

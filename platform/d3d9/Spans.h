@@ -37,6 +37,8 @@ struct QuadSpans {
 
 // Pixels [x0, x1) of one row whose texel co-ordinates at column 0 are (ur, vr).
 void DrawQuadSpan(const QuadSpans& quad, uint32_t* row, int x0, int x1, int64_t ur, int64_t vr, bool vector);
+// Pixels [x0, x1) of one row set to colour.
+void FillSpan(uint32_t* row, int x0, int x1, uint32_t colour);
 // Pixels [x0, x1) of one row; coverage is indexed by column.
 void DrawMaskSpan(const MaskColour& colour, const uint8_t* coverage, uint32_t* row, int x0, int x1);
 
