@@ -2,6 +2,8 @@
 
 #include "BackgroundHolder.h"
 #include "ChangeSceneEvent.h"
+#include "CloudCursor.h"
+#include "EffectManager.h"
 #include "EffectRequestEvent.h"
 #include "GameApp.h"
 #include "RankingDialogProc.h"
@@ -11,7 +13,6 @@
 namespace {
 
 const int BUTTON_CLOUDS = 10;
-const int BUTTON_CLOUD_KIND = 7;  // EFFECT_BUTTON_CLOUD, until the effects are in
 
 }  // namespace
 
@@ -62,7 +63,18 @@ void GameOverScene::HandleButton() {
     SetHitSizeFromSource();
     BoundedSprite::Update();
 
-    m_hovered = false;
+    CloudCursor* cursor = CloudCursor::GetInstance();
+    if (cursor == NULL || !HitTest(cursor->GetHitBox())) {
+        m_hovered = false;
+        return;
+    }
+    m_hovered = true;
+    m_cloudsPosted = 0;
+    if (!cursor->IsButtonHeld()) return;
+
+    DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCE(IDD_RANKING), GameApp::GetInstance()->GetHWND(),
+                    RankingDialogProc, 0);
+    Restart();
 }
 
 bool GameOverScene::IsHovered() {
@@ -73,7 +85,7 @@ void GameOverScene::PostButtonCloud() {
     EffectRequestEvent* request = new EffectRequestEvent();
     request->SetPosition(m_position);
     request->SetScale(1.0f);
-    request->SetEffectKind(BUTTON_CLOUD_KIND);
+    request->SetEffectKind(EFFECT_BUTTON_CLOUD);
     GameApp::GetInstance()->PostEvent(request, 0);
     m_cloudsPosted++;
 }
@@ -84,6 +96,7 @@ void GameOverScene::Restart() {
     GameApp::GetInstance()->SetPlaying(true);
     BackgroundHolder::GetInstance()->Release();
     BackgroundHolder::GetInstance()->Init();
+    EffectManager::GetInstance()->ClearAll();
 
     ChangeSceneEvent* change = new ChangeSceneEvent();
     change->SetSceneId(SCENE_PLAY);

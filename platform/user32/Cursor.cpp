@@ -1,12 +1,14 @@
 // user32: the cursor position in screen and client co-ordinates, on SDL's mouse state.
 #include <windows.h>
 
+#include "layer/CallLog.h"
 #include "layer/Presenting.h"
 #include "user32/LayerWindow.h"
 
 // The screen position is built from the mouse position in its window and that window's position:
 // SDL_GetGlobalMouseState goes stale under X11 when another program moves the pointer.
 extern "C" BOOL WINAPI GetCursorPos(LPPOINT point) {
+    layer::LogCall("cursor");
     if (point == NULL) return FALSE;
     int x = 0;
     int y = 0;

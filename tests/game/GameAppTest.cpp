@@ -5,6 +5,8 @@
 
 #include "ChangeSceneEvent.h"
 #include "GameFixture.h"
+#include "GameOverScene.h"
+#include "InGameScene.h"
 #include "PlayScene.h"
 #include "layer/FrameCapture.h"
 #include "user32/LayerWindow.h"
@@ -131,26 +133,38 @@ TEST_F(GameAppTest, SceneUpdatesThenDrawsAndAChangeWaitsForTheNextDispatch) {
     app.Shutdown();
 }
 
+// The scene each id makes, by its class.
+const char* SceneName(Scene* scene) {
+    if (scene == nullptr) return "none";
+    if (dynamic_cast<PlayScene*>(scene) != nullptr) return "play";
+    if (dynamic_cast<GameOverScene*>(scene) != nullptr) return "game over";
+    if (dynamic_cast<InGameScene*>(scene) != nullptr) return "picture";
+    return "other";
+}
+
 struct SceneCase {
     int id;
-    bool makesPlayScene;
+    std::string made;
 };
 
 TEST_F(GameAppTest, ChangeSceneAlwaysRemovesTheOldSceneFirst) {
-    const SceneCase cases[] = {{SCENE_PLAY, true}, {0, false}, {1, false}, {6, false}, {-3, false}};
+    const SceneCase cases[] = {{SCENE_PLAY, "play"}, {SCENE_GAMEOVER, "game over"}, {SCENE_INGAME, "picture"},
+                               {SCENE_PLAY, "play"}, {0, "none"},  {1, "none"}, {6, "none"}, {-3, "none"}};
     Start();
     for (const SceneCase& c : cases) {
         app.PutScene(new LogScene());
         g_log.clear();
         app.ChangeScene(c.id);
         EXPECT_EQ(g_log, (std::vector<std::string>{"release", "deleted"})) << "id " << c.id;
-        EXPECT_EQ(dynamic_cast<PlayScene*>(app.CurrentScene()) != nullptr, c.makesPlayScene) << "id " << c.id;
+        EXPECT_EQ(SceneName(app.CurrentScene()), c.made) << "id " << c.id;
     }
-    Scene* first = app.CurrentScene();
-    app.ChangeScene(SCENE_PLAY);
-    EXPECT_NE(app.CurrentScene(), nullptr);
-    (void)first;
+    // The same id again makes a fresh scene.
+    app.ChangeScene(SCENE_GAMEOVER);
+    app.ChangeScene(SCENE_GAMEOVER);
+    EXPECT_STREQ(SceneName(app.CurrentScene()), "game over");
+    EXPECT_EQ(GameOverScene::GetInstance(), app.CurrentScene());
     app.Shutdown();
+    EXPECT_EQ(GameOverScene::GetInstance(), nullptr);
 }
 
 TEST_F(GameAppTest, ShutdownReleasesAndDeletesTheCurrentScene) {

@@ -1,94 +1,159 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "ChangeSceneEvent.h"
+#include "EffectManager.h"
 #include "EffectRequestEvent.h"
 #include "EventListener.h"
-#include "GameFixture.h"
 #include "GameOverScene.h"
+#include "GameWorld.h"
 #include "PlayScene.h"
-#include "support/TempDir.h"
+#include "RankingTable.h"
+#include "support/DialogEvents.h"
+#include "support/Files.h"
 
 namespace {
 
-using gametest::FakeClockTest;
-using gametest::TestApp;
+using Lines = std::vector<std::string>;
 
-struct Request {
-    float x, y, scale;
-    int kind;
-};
-
-// Takes the effect requests in the place of the effect manager and keeps the button clouds; the
-// cloud cursor's rain goes by.
+// Takes the effect requests in the place of the effect manager, when registered before it.
 class RequestLog : public EventListener {
 public:
     void OnEvent(Event* event) override {
         EffectRequestEvent* request = static_cast<EffectRequestEvent*>(event);
         if (request->GetEffectKind() != EFFECT_BUTTON_CLOUD) return;
         D3DXVECTOR3 at = request->GetPosition();
-        requests.push_back({at.x, at.y, request->GetScale(), request->GetEffectKind()});
+        EXPECT_EQ(at.x, 320);
+        EXPECT_EQ(at.y, 270);
+        EXPECT_EQ(request->GetScale(), 1.0f);
+        buttonClouds++;
     }
-    std::vector<Request> requests;
+    int buttonClouds = 0;
 };
 
-class GameOverSceneTest : public FakeClockTest {
+class GameOverSceneTest : public gametest::GameWorld {
 protected:
-    void SetUp() override {
-        FakeClockTest::SetUp();
-        // Registered first, the log keeps the requests from the effect manager that Init makes.
-        app.RegisterListener(EVENT_EFFECT_REQUEST, &log);
-        app.Init();
-    }
-    void TearDown() override {
-        app.Shutdown();
-        FakeClockTest::TearDown();
-    }
+    // The game over as a crashed turtle brings it: the game stopped, then the change of scene.
     void EnterGameOver() {
-        ChangeSceneEvent* change = new ChangeSceneEvent();
-        change->SetSceneId(SCENE_GAMEOVER);
-        app.PostEvent(change, 0);
-        Frame();
+        app_.SetPlaying(false);
+        PostScene(SCENE_GAMEOVER);
+        Frames(1);
+        ASSERT_NE(GameOverScene::GetInstance(), nullptr);
     }
-    void Frame() {
-        Advance(16);
-        app.Frame();
+    // The cloud's centre on a point: moved there in one frame, tested by the scene in the next.
+    void CloudOn(int x, int y) {
+        PointAt(x, y);
+        Frames(2);
+        D3DXVECTOR3 at = CloudCursor::GetInstance()->GetPosition();
+        ASSERT_EQ(at.x, x);
+        ASSERT_EQ(at.y, y);
     }
-
-    testsupport::TempDir dir;
-    TestApp app;
-    RequestLog log;
+    Uint32 GameWindowId() { return testsupport::SdlIdOf(app_.GetHWND()); }
+    int Effects() {
+        int n = 0;
+        for (int i = 0; i < EFFECT_SLOTS; ++i) n += EffectManager::GetInstance()->GetEffect(i) != nullptr;
+        return n;
+    }
+    // What was played and stopped since the mark, by file.
+    Lines Sounds(size_t mark) {
+        Lines found;
+        const std::string bgm = SoundOf("bgsound.mid");
+        for (const std::string& line : CallsSince(mark, "")) {
+            if (line == "play " + bgm || line == "stop " + bgm) found.push_back(line.substr(0, 4) + " tune");
+            if (line.compare(0, 6, "dialog") == 0) found.push_back(line);
+        }
+        return found;
+    }
+    std::vector<SDL_Event> Name(const char* utf8) {
+        return {testsupport::DialogText(utf8), testsupport::DialogKey(SDLK_RETURN)};
+    }
 };
 
-TEST_F(GameOverSceneTest, EnteringPostsTenButtonCloudsDeliveredBeforeItsFirstUpdate) {
-    EXPECT_EQ(GameOverScene::GetInstance(), nullptr);
-    app.ChangeScene(SCENE_GAMEOVER);
-    GameOverScene* scene = dynamic_cast<GameOverScene*>(app.CurrentScene());
-    ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(GameOverScene::GetInstance(), scene);
-    EXPECT_FALSE(scene->IsHovered());
-    EXPECT_TRUE(log.requests.empty()) << "posted, delivered at the next dispatch";
-    app.ChangeScene(SCENE_PLAY);
-    EXPECT_EQ(GameOverScene::GetInstance(), nullptr);
-    ASSERT_EQ(log.requests.size(), 0u);
-    app.DispatchEvents();
-    ASSERT_EQ(log.requests.size(), 10u);
-    for (const Request& r : log.requests) {
-        EXPECT_EQ(r.x, 320);
-        EXPECT_EQ(r.y, 270);
-        EXPECT_EQ(r.scale, 1.0f);
-        EXPECT_EQ(r.kind, 7);
-    }
+TEST_F(GameOverSceneTest, EntryPostsTenButtonCloudsAndNoMoreWhileTheButtonIsNotHovered) {
+    RequestLog log;
+    app_.RegisterListener(EVENT_EFFECT_REQUEST, &log);  // before the effect manager takes them
+    Start();
+    PointAt(100, 100);
+    EnterGameOver();
+    EXPECT_EQ(log.buttonClouds, 10) << "delivered in the dispatch that made the scene";
+    Frames(30);
+    EXPECT_EQ(log.buttonClouds, 10);
+    EXPECT_FALSE(GameOverScene::GetInstance()->IsHovered());
+
+    // On the button a request goes out every frame; off it again, the count climbs back to ten.
+    CloudOn(320, 270);
+    EXPECT_TRUE(GameOverScene::GetInstance()->IsHovered());
+    int hovered = log.buttonClouds;
+    Frames(5);
+    EXPECT_EQ(log.buttonClouds, hovered + 5);
+    CloudOn(100, 100);
+    Frames(20);
+    EXPECT_EQ(log.buttonClouds, hovered + 5 + 1 + 10) << "the frame that saw it leave still posted one";
 }
 
-TEST_F(GameOverSceneTest, TheTenCloudsComeInTheDispatchThatMakesTheSceneAndNoMoreWhileNotHovered) {
+TEST_F(GameOverSceneTest, TheButtonBoxHasItsLeftAndTopEdgesInside) {
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {{274, 248, true}, {365, 290, true}, {320, 270, true}, {366, 270, false},
+                          {320, 291, false}, {273, 270, false}, {320, 247, false}};
+    Start();
     EnterGameOver();
-    ASSERT_NE(GameOverScene::GetInstance(), nullptr);
-    EXPECT_EQ(log.requests.size(), 10u);
-    for (int i = 0; i < 50; ++i) Frame();
-    EXPECT_EQ(log.requests.size(), 10u);
-    EXPECT_FALSE(GameOverScene::GetInstance()->IsHovered());
+    for (const Case& c : cases) {
+        CloudOn(c.x, c.y);
+        EXPECT_EQ(GameOverScene::GetInstance()->IsHovered(), c.inside) << c.x << ", " << c.y;
+    }
+    EXPECT_EQ(CallsSince(0, "dialog"), Lines{}) << "no button held, no dialog";
+}
+
+TEST_F(GameOverSceneTest, MovingOntoTheButtonWithTheButtonHeldOpensTheDialogAndRestarts) {
+    Start();
+    EnterGameOver();
+    CloudOn(200, 270);
+    Hold(true);
+    Frames(3);
+    EXPECT_EQ(CallsSince(0, "dialog"), Lines{});
+    testsupport::DialogAnswer answer(GameWindowId(), Name("Kim"));
+    PointAt(274, 270);
+    Frames(1);  // the cloud comes onto the button
+    EXPECT_EQ(CallsSince(0, "dialog"), Lines{});
+    Frames(1);  // the scene sees it there, held
+    EXPECT_EQ(CallsSince(0, "dialog"), Lines{"dialog 131"});
+    EXPECT_EQ(answer.Answered(), 1);
+    EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "Kim 0 0");
+    Frames(1);
+    EXPECT_NE(dynamic_cast<PlayScene*>(app_.CurrentScene()), nullptr);
+    EXPECT_EQ(GameOverScene::GetInstance(), nullptr);
+    Hold(false);
+}
+
+TEST_F(GameOverSceneTest, TheRestartClearsTheGameAndReadsTheRankingAgain) {
+    testsupport::WriteWholeFile("rank_data.dat", "Lee 0 9");
+    Start();
+    for (int i = 0; i < 4; ++i) BackgroundHolder::GetInstance()->GetBackground()->AddCatch();
+    EnterGameOver();
+    CloudOn(320, 270);
+    ASSERT_GT(Effects(), 0);
+    ASSERT_FALSE(app_.IsPlaying());
+
+    testsupport::DialogAnswer answer(GameWindowId(), Name("Park"));
+    size_t mark = calls_.size();
+    Hold(true);
+    Frames(2);  // the cursor takes the press, then the scene sees it
+    EXPECT_EQ(Sounds(mark), (Lines{"dialog 131", "stop tune", "play tune"}));
+    EXPECT_TRUE(app_.IsPlaying());
+    EXPECT_EQ(CatchCount(), 0);
+    EXPECT_EQ(Effects(), 0) << "the requests of this frame are delivered at the next";
+    EXPECT_NE(GameOverScene::GetInstance(), nullptr) << "the change comes with the next frame's events";
+    EXPECT_EQ(RankingTable::GetInstance()->GetCount(), 2);
+    EXPECT_STREQ(RankingTable::GetInstance()->GetName(0), "Lee");
+    EXPECT_STREQ(RankingTable::GetInstance()->GetName(1), "Park");
+    EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "Lee 0 9\nPark 0 4");
+    Frames(1);
+    EXPECT_NE(dynamic_cast<PlayScene*>(app_.CurrentScene()), nullptr);
+    Hold(false);
 }
 
 }  // namespace
