@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets for RankingTable::Load and for the DDS reader with clang (build-fuzz/) and
-# runs each for a bounded time, 60 s unless given: fails on a crash, a sanitizer report, a broken table
-# or a picture read wrongly. The link seams of the
-# target define no classes, so the vptr check (which needs their type information) is left out.
+# Builds the libFuzzer targets for RankingTable::Load, for the sound loader (run on WAV and on MIDI
+# files, with the mixer open) and for the DDS reader with clang (build-fuzz/) and runs each for a
+# bounded time, 60 s unless given: fails on a crash, a sanitizer report, a broken table or a picture
+# read wrongly. The link seams of the ranking and sound targets define no classes, so the vptr check
+# (which needs their type information) is left out.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
