@@ -17,6 +17,8 @@
 #include "Scene.h"
 #include "SoundManager.h"
 #include "TextureManager.h"
+#include "TurtleInfoPanel.h"
+#include "TurtleManager.h"
 
 #include <string.h>
 
@@ -61,6 +63,10 @@ bool GameApp::Init() {
     m_backgroundSet->Init();
     m_effectManager = new EffectManager();
     m_effectManager->Init();
+    m_turtleManager = new TurtleManager();
+    m_turtleManager->Init();
+    m_turtleInfoPanel = new TurtleInfoPanel();
+    m_turtleInfoPanel->Init();
     m_backgroundHolder = new BackgroundHolder();
     m_backgroundHolder->Init();
     m_rankingTable = new RankingTable();
@@ -101,6 +107,8 @@ void GameApp::Frame() {
     if (m_cloudCursor != NULL) m_cloudCursor->Update();
     if (m_backgroundSet != NULL) m_backgroundSet->Update();
     if (m_effectManager != NULL) m_effectManager->Update();
+    if (m_turtleManager != NULL) m_turtleManager->Update();
+    if (m_turtleInfoPanel != NULL) m_turtleInfoPanel->Update();
     if (m_backgroundHolder != NULL) m_backgroundHolder->Update();
     if (m_difficultyManager != NULL) m_difficultyManager->Update();
     if (m_rankingTable != NULL) m_rankingTable->Update();
@@ -109,8 +117,10 @@ void GameApp::Frame() {
     if (m_graphicsDevice != NULL) m_graphicsDevice->BeginFrame();
     if (m_backgroundHolder != NULL) m_backgroundHolder->Draw();
     if (m_backgroundSet != NULL) m_backgroundSet->Draw();
+    if (m_turtleManager != NULL) m_turtleManager->Draw();
     if (m_effectManager != NULL) m_effectManager->Draw();
     m_scene->Draw();
+    if (m_turtleInfoPanel != NULL) m_turtleInfoPanel->Draw();
     if (m_difficultyManager != NULL) m_difficultyManager->Draw();
     if (m_rankingTable != NULL) m_rankingTable->Draw();
     if (m_cloudCursor != NULL) m_cloudCursor->Draw();
@@ -129,6 +139,8 @@ void GameApp::Shutdown() {
     ReleaseAndDelete(m_difficultyManager);
     ReleaseAndDelete(m_rankingTable);
     ReleaseAndDelete(m_backgroundHolder);
+    ReleaseAndDelete(m_turtleInfoPanel);
+    ReleaseAndDelete(m_turtleManager);
     ReleaseAndDelete(m_effectManager);
     ReleaseAndDelete(m_backgroundSet);
     ReleaseAndDelete(m_cloudCursor);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <map>
@@ -106,19 +107,27 @@ TEST_F(CompositionTest, StartUpLoadsTheFilesAndStartsTheTuneOnce) {
 
 TEST_F(CompositionTest, EveryFrameDrawsBackToFrontAndPresents) {
     app.Init();
+    srand(1);  // the first turtle asked for is a parachute turtle
     Frames(3);
     app.Shutdown();
     Composition c(log);
     ASSERT_EQ(c.frames.size(), 3u);
     // The cloud cursor last; the rain cloud that it asks for in the first frame is drawn from the
-    // second on, among the effects.
-    const Lines first = {"RbackGround-sky.dds", "text Catch", "wood2.dds", "wood_back.dds", "wood_overlap.dds",
-                         "safeLine.dds",        "cloud.dds",  "text Time:", "present"};
-    const Lines play = {"RbackGround-sky.dds", "text Catch",      "wood2.dds", "wood_back.dds", "wood_overlap.dds",
-                        "safeLine.dds",        "mouse_cloud.dds", "cloud.dds", "text Time:",    "present"};
-    EXPECT_EQ(c.frames[0], first);
-    EXPECT_EQ(c.frames[1], play);
-    EXPECT_EQ(c.frames[2], play);
+    // second on, among the effects. The turtles lie over the scenery and under the effects from the
+    // frame after the first spawn request, the info panel over the scene.
+    auto frame = [](bool turtle, bool rain) {
+        Lines f = {"RbackGround-sky.dds", "text Catch", "wood2.dds", "wood_back.dds", "wood_overlap.dds",
+                   "safeLine.dds"};
+        if (turtle) f.push_back("tutle-data2.dds");
+        if (rain) f.push_back("mouse_cloud.dds");
+        f.insert(f.end(), {"round.dds", "cloud.dds", "text Time:", "present"});
+        return f;
+    };
+    EXPECT_EQ(c.frames[0], frame(false, false));
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(c.frames[i] == frame(true, true) || c.frames[i] == frame(false, true))
+            << i << ": " << testing::PrintToString(c.frames[i]);
+    }
     EXPECT_TRUE(c.sounds.empty());
     // The arguments of the first frame's calls: the clear colour, the sky at the top left, the time line.
     auto has = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
