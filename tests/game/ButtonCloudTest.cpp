@@ -116,4 +116,27 @@ TEST_F(ButtonCloudTest, WhileTheButtonIsNotHoveredItPulsesInPlaceAndNeverEnds) {
     }
 }
 
+TEST_F(ButtonCloudTest, OnceTheButtonIsHoveredItFadesAndTurnsTwiceAsFastWhenLeft) {
+    Enter();
+    PointAt(274, 248);  // the button's top left corner
+    ASSERT_TRUE(scene_->IsHovered());
+    effects_.CreateEffect(EFFECT_BUTTON_CLOUD, D3DXVECTOR3(320, 270, 0), 1.0f, nullptr);
+    Frame(200);
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(Draws()[0].color, 0x7fffffffu);
+    Frame(200);
+    EXPECT_EQ(LiveEffects(), 0);
+
+    // Fading once, a cloud off the hovered button also takes the pulse step, turning twice.
+    effects_.CreateEffect(EFFECT_BUTTON_CLOUD, D3DXVECTOR3(320, 270, 0), 1.0f, nullptr);
+    Frame(100);
+    const float first = Turned(Draws()[0]);
+    PointAt(366, 270);  // just right of the button
+    ASSERT_FALSE(scene_->IsHovered());
+    Frame(100);
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(Draws()[0].color, 0x7fffffffu);
+    EXPECT_NEAR(std::fabs(std::remainder(Turned(Draws()[0]) - first, 2 * M_PI)), 16 * 3.14f / 180, 1e-3);
+}
+
 }  // namespace
