@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -116,6 +117,16 @@ TEST_F(SoundManagerTest, TuneAndEffectAreHeardAndStopSilencesThem) {
     SDL_Delay(500);
     sound_.Release();
     testsupport::ExpectSoundThenSilence(dir_.File("out.raw"), stoppedAt);
+}
+
+// Opening the audio device starts the synthesizer, which draws from the C library's generator, never
+// from the game's: a seeded game plays the same with and without sound.
+TEST_F(SoundManagerTest, OpeningTheAudioTakesNoDrawFromTheGamesRandomNumbers) {
+    WriteSounds();
+    testsupport::DiskAudio audio(dir_.File("out.raw"));
+    srand(1);
+    ASSERT_TRUE(sound_.Init());
+    EXPECT_EQ(rand(), 41);
 }
 
 TEST_F(SoundManagerTest, WithoutAnAudioDeviceTheGameRunsSilent) {
