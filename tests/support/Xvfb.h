@@ -3,7 +3,7 @@
 // A private X server (Xvfb) for a test that needs a real display: the server picks a free display
 // number itself (-displayfd) and says it once it listens, so servers started side by side never
 // race for a number. It is made the test's DISPLAY with SDL's x11 video driver, and stopped when the
-// object goes.
+// object goes. It is ready once a client gets its screen.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -43,14 +43,15 @@ private:
             const int fd = dup(ends[1]);  // a copy without close-on-exec, for the server alone
             const std::string fdText = std::to_string(fd);
             execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
+                   "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(ends[1]);
         std::string number = pid > 0 ? ReadLine(ends[0]) : "";
         close(ends[0]);
         if (pid <= 0) return false;
-        if (number.empty()) {  // it could not start, or took more than ten seconds
+        // It could not start, took more than ten seconds, or no client gets its screen.
+        if (number.empty() || !Answers(":" + number)) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
             return false;
@@ -58,6 +59,16 @@ private:
         pid_ = pid;
         display_ = ":" + number;
         return true;
+    }
+
+    // Whether a client gets the display's screen, tried for up to five seconds.
+    static bool Answers(const std::string& display) {
+        const std::string ask = "DISPLAY=" + display + " xdotool getdisplaygeometry > /dev/null 2>&1";
+        for (int tries = 0; tries < 50; ++tries) {
+            if (std::system(ask.c_str()) == 0) return true;
+            usleep(100000);
+        }
+        return false;
     }
 
     // The display number the server writes when it is ready; empty if it ends first.
