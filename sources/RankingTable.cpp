@@ -192,6 +192,11 @@ void RankingTable::Insert(const char* name) {
         ClearRecord(at);
         int kept = FitWholeCharacters(name, (int)strnlen(name, RANKING_NAME_SIZE), RANKING_NAME_SIZE - 1);
         memcpy(m_names[at], name, kept);
+        // The file separates fields by white space, so a blank would split the name into records of
+        // its own when it is read back: blanks and other white space are stored as '_', one record a name.
+        for (int i = 0; i < kept; i++) {
+            if (strchr(" \t\n\v\f\r", m_names[at][i]) != NULL) m_names[at][i] = '_';
+        }
         m_scores[at] = score;
         if (m_count < RANKING_MAX_RECORDS) m_count++;
     }

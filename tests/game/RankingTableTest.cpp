@@ -141,11 +141,19 @@ TEST_F(FullRankingTableTest, RecordsPastTheFirstThousandAreNotRead) {
     EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), full);
 }
 
-TEST_F(RankingTableTest, ANameWithABlankComesBackOneRecordAWord) {
+// A blank in a typed name would split it into several records on the next load; it is stored as '_'.
+TEST_F(RankingTableTest, ANameWithBlanksIsStoredAsOneRecord) {
     table.Init();
     InsertWithScore("kim lee park", 4);
-    EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "kim lee park 0 4");
-    EXPECT_EQ(Reloaded(testsupport::ReadWholeFile("rank_data.dat")), "kim 0 0\nlee 0 0\npark 0 4");
+    InsertWithScore(" a\tb ", 2);
+    EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "kim_lee_park 0 4\n_a_b_ 0 2");
+    table.Init();
+    EXPECT_EQ(table.GetCount(), 2);
+    EXPECT_STREQ(table.GetName(0), "kim_lee_park");
+}
+
+TEST_F(RankingTableTest, ABlankInAFileWrittenByAnotherHandBeginsANewRecord) {
+    EXPECT_EQ(Reloaded("kim lee park 0 4"), "kim 0 0\nlee 0 0\npark 0 4");
 }
 
 TEST_F(RankingTableTest, TextInANumbersPlaceGivesZeroAndBeginsTheNextRecord) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cmath>
 
 #include "BoundedSprite.h"
@@ -206,9 +210,14 @@ TEST_F(SpriteTest, RectAssignRecomputesTheSize) {
 }
 
 TEST_F(SpriteTest, FramesGoWithTheSprite) {
+#if defined(__SANITIZE_ADDRESS__)
     ProbeSprite* sprite = new ProbeSprite();
     sprite->MakeFrames();
-    delete sprite;  // the sanitizer reports the frames if they stay
+    delete sprite;
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the frames stayed";
+#else
+    GTEST_SKIP() << "needs the leak checker";
+#endif
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "GraphicsDevice.h"
 #include "Sprite.h"
 #include "TextureManager.h"
+#include "layer/CallLog.h"
 #include "support/DdsWriter.h"
 #include "support/TempDir.h"
 
@@ -78,10 +79,15 @@ TEST_F(TextureManagerTest, MissingPictureLeavesTheSpriteUndrawnAndTheGameGoesOn)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(sprite.LoadTexture("gameover.dds"));
     EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    std::vector<std::string> log;
+    layer::LogCallsInto(&log);
     graphics_.BeginFrame();
     sprite.Update();
     sprite.Draw();
     graphics_.EndFrame();
+    layer::LogCallsInto(nullptr);
+    for (const std::string& call : log) EXPECT_NE(call.rfind("sprite ", 0), 0u) << call;
+    EXPECT_FALSE(log.empty()) << "the frame was cleared and presented";
 }
 
 TEST_F(TextureManagerTest, FiftySlotsAndNamesBelowTwoHundredSixty) {
