@@ -1,17 +1,19 @@
 #include "RankingTable.h"
 
-#include <limits.h>
+#include <fcntl.h>
+#include <io.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "BackgroundHolder.h"
+#include "FieldReader.h"
 #include "RankingDialogProc.h"
 #include "SkyBackground.h"
 
 namespace {
 
 const char RANK_FILE[] = "rank_data.dat";
-const char RANK_FILE_NEW[] = "rank_data.dat.new";  // written whole, then put in the place of RANK_FILE
 
 // The longest file that the game writes: a thousand records of 19-byte names and numbers of 11
 // characters ("-2147483648"), each with its line break as CR LF. Nothing past it is read.
@@ -19,102 +21,43 @@ const int NUMBER_MOST_CHARS = 11;
 const int RECORD_MOST_BYTES = (RANKING_NAME_SIZE - 1) + 1 + NUMBER_MOST_CHARS + 1 + NUMBER_MOST_CHARS + 2;
 const DWORD RANK_FILE_MOST_BYTES = RANKING_MAX_RECORDS * RECORD_MOST_BYTES;
 
-bool IsLeadByte(unsigned char b) {
-    return b >= 0x81 && b <= 0xfe;
+// The file that rank_data.dat is: where it is a link, the file it points to, so that the link stays
+// and its target takes the records. RANK_FILE itself while there is no such file.
+void FindRankFile(char* path, DWORD size) {
+    DWORD length = 0;
+    HANDLE file = CreateFileA(RANK_FILE, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file != INVALID_HANDLE_VALUE) {
+        length = GetFinalPathNameByHandleA(file, path, size, FILE_NAME_NORMALIZED);
+        CloseHandle(file);
+    }
+    if (length == 0 || length >= size) snprintf(path, size, "%s", RANK_FILE);
 }
 
-// How many bytes of text (length bytes) fit in limit without splitting a double-byte character.
-int FitWholeCharacters(const char* text, int length, int limit) {
-    int kept = 0;
-    while (kept < length) {
-        int step = IsLeadByte((unsigned char)text[kept]) && kept + 1 < length ? 2 : 1;
-        if (kept + step > limit) break;
-        kept += step;
+// A new file beside target, as a text stream, under a name that no file has: CREATE_NEW never opens
+// what is there already (a link included), so a name that is taken is passed over for the next one.
+FILE* CreateFileBeside(const char* target, char* name, int size) {
+    const unsigned long process = GetCurrentProcessId();
+    for (int attempt = 0; attempt < 100; attempt++) {
+        int length = snprintf(name, size, "%s.%lu-%d.new", target, process, attempt);
+        if (length < 0 || length >= size) return NULL;
+        HANDLE handle = CreateFileA(name, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (handle == INVALID_HANDLE_VALUE) continue;
+        int fd = _open_osfhandle((intptr_t)handle, _O_WRONLY | _O_TEXT);
+        if (fd == -1) {
+            CloseHandle(handle);
+            remove(name);
+            return NULL;
+        }
+        FILE* file = _fdopen(fd, "w");
+        if (file == NULL) {
+            _close(fd);
+            remove(name);
+        }
+        return file;
     }
-    return kept;
+    return NULL;
 }
-
-// The ranking file as a stream of fields separated by white space, read up to a most bytes; every
-// read is bounded.
-class FieldReader {
-public:
-    FieldReader(HANDLE file, DWORD mostBytes)
-        : m_file(file), m_left(mostBytes), m_pending(0), m_buffered(0), m_taken(0) {}
-
-    // Skips white space; false at the end of the file.
-    bool SkipSpace() {
-        while (IsSpace(Peek(0))) Next();
-        return Peek(0) != EOF;
-    }
-
-    // The next word into name (size bytes): at most size - 1 bytes of whole characters are kept,
-    // the rest of a longer word is passed over.
-    void ReadName(char* name, int size) {
-        char word[RANKING_NAME_SIZE + 1];
-        int length = 0;
-        while (Peek(0) != EOF && !IsSpace(Peek(0))) {
-            int b = Next();
-            if (length < size && length < (int)sizeof(word)) word[length++] = (char)b;
-        }
-        int kept = FitWholeCharacters(word, length, size - 1);
-        memcpy(name, word, kept);
-        name[kept] = '\0';
-    }
-
-    // An optional sign with decimal digits, after white space. Without a digit nothing of the field
-    // is taken and false is returned; a value beyond the int range is held at the nearest end.
-    bool ReadNumber(int* value) {
-        SkipSpace();
-        int sign = Peek(0) == '-' || Peek(0) == '+' ? 1 : 0;
-        if (!IsDigit(Peek(sign))) return false;
-        bool negative = sign != 0 && Next() == '-';
-        long long magnitude = 0;
-        const long long limit = negative ? -(long long)INT_MIN : INT_MAX;
-        while (IsDigit(Peek(0))) {
-            magnitude = magnitude * 10 + (Next() - '0');
-            if (magnitude > limit) magnitude = limit;
-        }
-        *value = (int)(negative ? -magnitude : magnitude);
-        return true;
-    }
-
-private:
-    // White space as the C library has it; a NUL byte, which no text holds, also separates fields.
-    static bool IsSpace(int c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\0';
-    }
-    static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
-    int Peek(int ahead) {
-        while (m_pending <= ahead) m_ahead[m_pending++] = NextByte();
-        return m_ahead[ahead];
-    }
-    int NextByte() {
-        if (m_taken == m_buffered) {
-            DWORD got = 0;
-            DWORD wanted = m_left < sizeof(m_buffer) ? m_left : (DWORD)sizeof(m_buffer);
-            if (wanted == 0 || !ReadFile(m_file, m_buffer, wanted, &got, NULL) || got == 0) return EOF;
-            m_left -= got;
-            m_buffered = got;
-            m_taken = 0;
-        }
-        return m_buffer[m_taken++];
-    }
-    int Next() {
-        int c = Peek(0);
-        m_ahead[0] = m_ahead[1];
-        m_pending--;
-        return c;
-    }
-
-    HANDLE m_file;
-    DWORD m_left;  // bytes still to be read from the file
-    int m_ahead[2];
-    int m_pending;
-    unsigned char m_buffer[512];
-    DWORD m_buffered;
-    DWORD m_taken;
-};
 
 }  // namespace
 
@@ -161,12 +104,14 @@ void RankingTable::Load() {
     CloseHandle(file);
 }
 
+// The file is replaced whole: the records are written to a new file beside the one they replace, which
+// then takes its place in one step. On any failure the old file stays as it was; a read-only one is
+// not replaced (MoveFileExA refuses it).
 void RankingTable::Save() {
-    DWORD attributes = GetFileAttributesA(RANK_FILE);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return;
-
-    // The old file stays until the new one is completely written.
-    FILE* file = fopen(RANK_FILE_NEW, "w");
+    char target[MAX_PATH];
+    FindRankFile(target, sizeof(target));
+    char name[MAX_PATH + 32];
+    FILE* file = CreateFileBeside(target, name, sizeof(name));
     if (file == NULL) return;
     bool written = true;
     for (int i = 0; i < m_count; i++) {
@@ -175,9 +120,7 @@ void RankingTable::Save() {
     }
     if (fflush(file) != 0 || ferror(file)) written = false;
     if (fclose(file) != 0) written = false;
-    if (!written || !MoveFileExA(RANK_FILE_NEW, RANK_FILE, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        remove(RANK_FILE_NEW);
-    }
+    if (!written || !MoveFileExA(name, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) remove(name);
 }
 
 void RankingTable::Insert(const char* name) {
@@ -190,7 +133,7 @@ void RankingTable::Insert(const char* name) {
     if (at < RANKING_MAX_RECORDS) {
         for (int i = RANKING_MAX_RECORDS - 1; i > at; i--) CopyRecord(i - 1, i);
         ClearRecord(at);
-        int kept = FitWholeCharacters(name, (int)strnlen(name, RANKING_NAME_SIZE), RANKING_NAME_SIZE - 1);
+        int kept = FieldReader::FitWholeCharacters(name, (int)strnlen(name, RANKING_NAME_SIZE), RANKING_NAME_SIZE - 1);
         memcpy(m_names[at], name, kept);
         // The file separates fields by white space, so a blank would split the name into records of
         // its own when it is read back: blanks and other white space are stored as '_', one record a name.

@@ -10,6 +10,7 @@ extern "C" {
 #endif
 
 int _vsnprintf(char* buffer, size_t count, const char* format, va_list args);
+FILE* _fdopen(int fd, const char* mode);
 
 #ifdef __cplusplus
 }

@@ -10,6 +10,7 @@ extern "C" {
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 void WINAPI OutputDebugStringA(LPCSTR text);
 DWORD WINAPI GetLastError(void);
+DWORD WINAPI GetCurrentProcessId(void);
 
 // Files: attributes and replacing one file by another.
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
@@ -50,10 +51,13 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
 DWORD WINAPI GetFileType(HANDLE file);
 BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
 BOOL WINAPI CloseHandle(HANDLE object);
+#define FILE_NAME_NORMALIZED 0x0
+DWORD WINAPI GetFinalPathNameByHandleA(HANDLE file, LPSTR path, DWORD size, DWORD flags);
 
 // The ANSI code page is 949, as on Korean Windows.
 #define CP_ACP 0
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int textSize, LPWSTR wide, int wideSize);
+BOOL WINAPI IsDBCSLeadByteEx(UINT codePage, BYTE testChar);
 
 #ifdef __cplusplus
 }

@@ -1,4 +1,4 @@
-// kernel32: file attributes and file replacement, on POSIX stat, fsync and rename.
+// kernel32: file attributes and file replacement, on POSIX stat, chmod, fsync and rename.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -38,10 +38,16 @@ std::string FolderOf(const char* path) {
 }  // namespace
 
 // rename() replaces the target in one step; without MOVEFILE_REPLACE_EXISTING an existing target fails.
+// As on the platform, a read-only file is not replaced. Unlike the platform, the file that replaces
+// another takes its permission bits, which the platform's rights, inherited from the folder, stand for.
 extern "C" BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
     if (existingFileName == NULL || newFileName == NULL) return FALSE;
     struct stat info;
-    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0 && stat(newFileName, &info) == 0) return FALSE;
+    if (lstat(newFileName, &info) == 0) {
+        if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) return FALSE;
+        if (S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) return FALSE;
+        if (S_ISREG(info.st_mode) && chmod(existingFileName, info.st_mode & 07777) != 0) return FALSE;
+    }
     if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncPath(existingFileName, O_RDONLY)) return FALSE;
     if (std::rename(existingFileName, newFileName) != 0) return FALSE;
     if ((flags & MOVEFILE_WRITE_THROUGH) != 0) SyncPath(FolderOf(newFileName).c_str(), O_RDONLY | O_DIRECTORY);

@@ -1,6 +1,8 @@
-// kernel32: files opened as handles (CreateFileA, GetFileType, ReadFile, CloseHandle), on POSIX
-// descriptors.
+// kernel32: files opened as handles (CreateFileA, GetFileType, ReadFile, GetFinalPathNameByHandleA,
+// CloseHandle), on POSIX descriptors.
 #include <windows.h>
+
+#include "kernel32/LayerHandles.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,17 +11,14 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace {
 
 // A handle is its descriptor plus one, so that no handle is NULL or INVALID_HANDLE_VALUE.
 HANDLE HandleOf(int fd) {
     return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd) + 1);
-}
-
-int DescriptorOf(HANDLE handle) {
-    intptr_t value = reinterpret_cast<intptr_t>(handle);
-    return value > 0 && value <= INT_MAX ? static_cast<int>(value - 1) : -1;
 }
 
 // The open flags for the access and the creation disposition; -1 for a disposition that is none.
@@ -37,6 +36,11 @@ int OpenFlags(DWORD access, DWORD disposition) {
 }
 
 }  // namespace
+
+int layer::DescriptorOf(HANDLE handle) {
+    intptr_t value = reinterpret_cast<intptr_t>(handle);
+    return value > 0 && value <= INT_MAX ? static_cast<int>(value - 1) : -1;
+}
 
 // Opening never waits: a FIFO is opened without waiting for a writer (GetFileType then tells it from
 // a file). A folder is refused, as the platform refuses it without FILE_FLAG_BACKUP_SEMANTICS.
@@ -64,7 +68,7 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareM
 // FILE_TYPE_DISK is a regular file only; every device is FILE_TYPE_CHAR, FIFOs and sockets FILE_TYPE_PIPE.
 extern "C" DWORD WINAPI GetFileType(HANDLE file) {
     struct stat info;
-    int fd = DescriptorOf(file);
+    int fd = layer::DescriptorOf(file);
     if (fd < 0 || fstat(fd, &info) != 0) return FILE_TYPE_UNKNOWN;
     if (S_ISREG(info.st_mode)) return FILE_TYPE_DISK;
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return FILE_TYPE_CHAR;
@@ -75,7 +79,7 @@ extern "C" DWORD WINAPI GetFileType(HANDLE file) {
 // Synchronous reads only; 0 bytes read and TRUE at the end of the file.
 extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
     if (read != NULL) *read = 0;
-    int fd = DescriptorOf(file);
+    int fd = layer::DescriptorOf(file);
     if (fd < 0 || overlapped != NULL || (buffer == NULL && toRead > 0)) return FALSE;
     ssize_t got;
     do {
@@ -86,7 +90,23 @@ extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWOR
     return TRUE;
 }
 
+// The file's own path, links resolved, as an absolute POSIX path (the platform's is a "\\?\" path). Its
+// length without the terminating zero; for a buffer too small, the size that it needs.
+extern "C" DWORD WINAPI GetFinalPathNameByHandleA(HANDLE file, LPSTR path, DWORD size, DWORD flags) {
+    (void)flags;  // normalised and with its folders from the root is the one form here
+    const int fd = layer::DescriptorOf(file);
+    if (fd < 0) return 0;
+    char resolved[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(link.c_str(), resolved, sizeof(resolved) - 1);
+    if (length <= 0 || resolved[0] != '/') return 0;
+    if (path == NULL || static_cast<DWORD>(length) >= size) return static_cast<DWORD>(length) + 1;
+    std::memcpy(path, resolved, length);
+    path[length] = '\0';
+    return static_cast<DWORD>(length);
+}
+
 extern "C" BOOL WINAPI CloseHandle(HANDLE object) {
-    int fd = DescriptorOf(object);
+    int fd = layer::DescriptorOf(object);
     return fd >= 0 && close(fd) == 0 ? TRUE : FALSE;
 }

@@ -1,5 +1,6 @@
-// kernel32: module handles and the debugger output, for one process with one module.
+// kernel32: module handles, the process id and the debugger output, for one process with one module.
 #include <windows.h>
+#include <unistd.h>
 
 #include "layer/Report.h"
 
@@ -23,4 +24,8 @@ extern "C" void WINAPI OutputDebugStringA(LPCSTR text) {
 
 extern "C" DWORD WINAPI GetLastError(void) {
     return 0;
+}
+
+extern "C" DWORD WINAPI GetCurrentProcessId(void) {
+    return static_cast<DWORD>(getpid());
 }

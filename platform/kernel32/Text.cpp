@@ -1,4 +1,4 @@
-// kernel32: ANSI text (code page 949) as wide characters, on the layer's text conversions.
+// kernel32: ANSI text (code page 949) as wide characters and its lead bytes, on the layer's text helpers.
 #include <windows.h>
 
 #include <cstring>
@@ -22,4 +22,10 @@ extern "C" int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR tex
     if (wide == NULL || wideSize < count) return 0;
     std::memcpy(wide, converted.data(), count * sizeof(WCHAR));
     return count;
+}
+
+// Code page 949 is the one multi-byte code page here, the ANSI one.
+extern "C" BOOL WINAPI IsDBCSLeadByteEx(UINT codePage, BYTE testChar) {
+    if (codePage != CP_ACP && codePage != 949) return FALSE;
+    return layer::IsCp949LeadByte(testChar) ? TRUE : FALSE;
 }

@@ -19,4 +19,15 @@ bool Utf8ToCp949(const char* text, size_t length, std::string* out);
 // for (an emoji, say) and each byte that is not UTF-8; the rest is kept in its order.
 std::string Utf8ToCp949Keeping(const char* text, size_t length);
 
+// Whether a code page 949 byte begins a two-byte character.
+inline bool IsCp949LeadByte(unsigned char b) {
+    return b >= 0x81 && b <= 0xfe;
+}
+
+// The bytes of the code page 949 character that begins at text[at], of length bytes: 2 for a lead
+// byte with its trail, else 1.
+inline size_t Cp949CharacterBytes(const char* text, size_t at, size_t length) {
+    return IsCp949LeadByte(static_cast<unsigned char>(text[at])) && at + 1 < length ? 2 : 1;
+}
+
 }  // namespace layer

@@ -2,6 +2,7 @@
 #include "user32/DialogControls.h"
 
 #include <SDL_ttf.h>
+#include <string.h>
 
 #include <cstring>
 
@@ -20,19 +21,6 @@ const size_t kEditLimit = 32767;        // the edit field's default limit, in by
 const int kEditMargin = 2;              // pixels between the edit's frame and its text
 
 const SDL_Color kText = {0, 0, 0, 255};
-
-bool IsLeadByte(unsigned char b) {
-    return b >= 0x81 && b <= 0xfe;
-}
-
-bool SameClass(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        char ca = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
-        char cb = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
-        if (ca != cb) return false;
-        if (ca == 0) return true;
-    }
-}
 
 Uint32 Rgb(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b) {
     return SDL_MapRGB(surface->format, r, g, b);
@@ -151,13 +139,13 @@ void ScrollToCaret(DialogItem& edit, TTF_Font* font) {
 
 DialogControlKind ControlKindOf(const char* className, DWORD style) {
     if (className == nullptr) return CONTROL_OTHER;
-    if (SameClass(className, "Button")) {
+    if (_stricmp(className, "Button") == 0) {
         DWORD type = style & kButtonTypeMask;
         if (type == kGroupBox) return CONTROL_GROUP_BOX;
         return type == 0 || type == kDefPushButton ? CONTROL_PUSH_BUTTON : CONTROL_OTHER;
     }
-    if (SameClass(className, "Static")) return CONTROL_STATIC;
-    if (SameClass(className, "Edit")) return CONTROL_EDIT;
+    if (_stricmp(className, "Static") == 0) return CONTROL_STATIC;
+    if (_stricmp(className, "Edit") == 0) return CONTROL_EDIT;
     return CONTROL_OTHER;
 }
 
@@ -170,7 +158,7 @@ std::vector<size_t> CharacterStarts(const std::string& text) {
     size_t i = 0;
     while (i < text.size()) {
         starts.push_back(i);
-        i += IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        i += layer::Cp949CharacterBytes(text.data(), i, text.size());
     }
     starts.push_back(text.size());
     return starts;

@@ -3,6 +3,7 @@
 #include "user32/LayerIcons.h"
 
 #include <mmsystem.h>
+#include <string.h>
 
 #include <cstdint>
 #include <deque>
@@ -41,20 +42,9 @@ bool g_quitPosted = false;
 int g_quitCode = 0;
 uintptr_t g_nextHandle = 1;
 
-bool SameName(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(*a);
-        unsigned char cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (ca == 0) return true;
-    }
-}
-
 WindowClass* FindClass(const char* name) {
     for (auto& c : g_classes) {
-        if (SameName(c->name.c_str(), name)) return c.get();
+        if (_stricmp(c->name.c_str(), name) == 0) return c.get();
     }
     return nullptr;
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -14,6 +19,13 @@
 #include "support/TempDir.h"
 
 namespace {
+
+// What the working folder holds, by name.
+std::set<std::string> FolderNames(const std::string& folder = ".") {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
 
 bool Exists(const std::string& name) {
     struct stat info;
@@ -49,7 +61,7 @@ TEST_F(RankingTableTest, NoFileIsAnEmptyTableAndTheFirstInsertionCreatesIt) {
     EXPECT_EQ(table.GetCount(), 1);
     EXPECT_STREQ(table.GetName(0), "kim");
     EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "kim 0 5");
-    EXPECT_FALSE(Exists("rank_data.dat.new"));
+    EXPECT_EQ(FolderNames(), std::set<std::string>{"rank_data.dat"}) << "nothing left beside it";
 }
 
 TEST_F(RankingTableTest, RecordsAreSavedBestFirstWithALineBreakBetweenAndNoneAfter) {
@@ -211,25 +223,65 @@ TEST_F(RankingTableTest, AReadOnlyFileIsLeftAsItIs) {
     InsertWithScore("b", 9);
     EXPECT_EQ(table.GetCount(), 2);  // only in memory, until the next load
     EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "a 0 1");
-    EXPECT_FALSE(Exists("rank_data.dat.new"));
+    EXPECT_EQ(FolderNames(), std::set<std::string>{"rank_data.dat"});
     table.Init();
     EXPECT_EQ(table.GetCount(), 1);
 }
 
-TEST_F(RankingTableTest, TheOldFileStaysWhenTheNewOneCannotBeWritten) {
+// A failing write (here the file size limit) leaves the old file whole and no new file behind.
+TEST_F(RankingTableTest, TheOldFileStaysWholeWhenTheNewOneCannotBeWritten) {
     testsupport::WriteWholeFile("rank_data.dat", "a 0 1");
-    ASSERT_EQ(mkdir("rank_data.dat.new", 0755), 0);
     table.Init();
-    InsertWithScore("b", 9);
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4, 4};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        InsertWithScore("longer than four bytes", 9);
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "a 0 1");
+    EXPECT_EQ(FolderNames(), std::set<std::string>{"rank_data.dat"});
 }
 
-TEST_F(RankingTableTest, ANewFileLeftFromAnEarlierRunIsReplaced) {
-    testsupport::WriteWholeFile("rank_data.dat.new", "stale 0 99\nstale 0 98");
+// Whatever stands under the old temporary name (a leftover file or folder, a link planted to redirect
+// the save) is neither followed nor in the way.
+TEST_F(RankingTableTest, WhatStandsUnderAnOldTemporaryNameNeverStopsOrRedirectsASave) {
+    enum Kind { FILE_LEFT, FOLDER_LEFT, LINK_PLANTED };
+    for (Kind kind : {FILE_LEFT, FOLDER_LEFT, LINK_PLANTED}) {
+        SCOPED_TRACE(kind);
+        testsupport::TempDir place;
+        testsupport::WriteWholeFile("victim", "mine");
+        if (kind == FILE_LEFT) testsupport::WriteWholeFile("rank_data.dat.new", "stale 0 99");
+        if (kind == FOLDER_LEFT) ASSERT_EQ(mkdir("rank_data.dat.new", 0755), 0);
+        if (kind == LINK_PLANTED) ASSERT_EQ(symlink("victim", "rank_data.dat.new"), 0);
+        table.Init();
+        InsertWithScore("b", 9);
+        EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "b 0 9");
+        EXPECT_EQ(testsupport::ReadWholeFile("victim"), "mine");
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{"rank_data.dat", "rank_data.dat.new", "victim"}));
+    }
+}
+
+// A linked ranking file stays a link, its target takes the records; the file's permission bits stay.
+TEST_F(RankingTableTest, ALinkedFileStaysALinkAndKeepsItsPermissions) {
+    ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+    testsupport::WriteWholeFile("elsewhere/kept.dat", "a 0 1");
+    ASSERT_EQ(chmod("elsewhere/kept.dat", 0600), 0);
+    ASSERT_EQ(symlink("elsewhere/kept.dat", "rank_data.dat"), 0);
     table.Init();
     InsertWithScore("b", 9);
-    EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "b 0 9");
-    EXPECT_FALSE(Exists("rank_data.dat.new"));
+    struct stat info;
+    ASSERT_EQ(lstat("rank_data.dat", &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(testsupport::ReadWholeFile("elsewhere/kept.dat"), "b 0 9\na 0 1");
+    ASSERT_EQ(stat("elsewhere/kept.dat", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(FolderNames("elsewhere"), std::set<std::string>{"kept.dat"});
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{"elsewhere", "rank_data.dat"}));
 }
 
 TEST_F(RankingTableTest, InitClearsWhatTheTableHeldBefore) {
