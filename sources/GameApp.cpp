@@ -2,6 +2,7 @@
 
 #include "BackgroundHolder.h"
 #include "BackgroundSet.h"
+#include "CatchManager.h"
 #include "ChangeSceneEvent.h"
 #include "CloudCursor.h"
 #include "DifficultyManager.h"
@@ -57,6 +58,8 @@ bool GameApp::Init() {
     m_textureManager->Init();
     m_soundManager = new SoundManager();
     m_soundManager->Init();
+    m_catchManager = new CatchManager();
+    m_catchManager->Init();
     m_cloudCursor = new CloudCursor();
     m_cloudCursor->Init();
     m_backgroundSet = new BackgroundSet();
@@ -102,6 +105,7 @@ void GameApp::Frame() {
     if (m_scene == NULL) return;
 
     m_scene->Update();
+    if (m_catchManager != NULL) m_catchManager->Update();
     if (m_graphicsDevice != NULL) m_graphicsDevice->Update();
     if (m_inputManager != NULL) m_inputManager->Poll();
     if (m_cloudCursor != NULL) m_cloudCursor->Update();
@@ -144,6 +148,7 @@ void GameApp::Shutdown() {
     ReleaseAndDelete(m_effectManager);
     ReleaseAndDelete(m_backgroundSet);
     ReleaseAndDelete(m_cloudCursor);
+    ReleaseAndDelete(m_catchManager);
     ReleaseAndDelete(m_soundManager);
     ReleaseAndDelete(m_textureManager);
     ReleaseAndDelete(m_inputManager);
