@@ -9,6 +9,8 @@
 #include "RankingDialogProc.h"
 #include "RankingTable.h"
 #include "SoundManager.h"
+#include "TurtleInfoPanel.h"
+#include "TurtleManager.h"
 
 namespace {
 
@@ -96,7 +98,9 @@ void GameOverScene::Restart() {
     GameApp::GetInstance()->SetPlaying(true);
     BackgroundHolder::GetInstance()->Release();
     BackgroundHolder::GetInstance()->Init();
+    TurtleManager::GetInstance()->ClearAll();
     EffectManager::GetInstance()->ClearAll();
+    TurtleInfoPanel::GetInstance()->Init();
 
     ChangeSceneEvent* change = new ChangeSceneEvent();
     change->SetSceneId(SCENE_PLAY);
