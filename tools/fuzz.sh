@@ -15,7 +15,7 @@ clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno
   "$top/tools/fuzz/RankingLoadFuzz.cpp" "$top/sources/RankingTable.cpp" "$top/sources/FieldReader.cpp" \
   "$top/platform/kernel32/File.cpp" "$top/platform/kernel32/FileHandle.cpp" "$top/platform/kernel32/Module.cpp" \
   "$top/platform/kernel32/Text.cpp" "$top/platform/layer/Text.cpp" "$top/platform/layer/WideText.cpp" \
-  "$top/platform/msvcrt/Descriptors.cpp" \
+  "$top/platform/msvcrt/Descriptors.cpp" "$top/platform/layer/Report.cpp" \
   -o "$out/ranking_load_fuzz"
 # A few seeds in the file's own form.
 printf 'kim 0 12\nlee 0 7\npark 3 2' >"$out/corpus/three"
