@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -190,8 +191,28 @@ void Compositor::Quad(const QuadDraw& q) {
     c.rect.top = std::max(0, int(std::floor(std::max(minY, -2.0))) - 1);
     c.rect.bottom = std::min(height_, int(std::ceil(std::min(maxY, height_ + 2.0))) + 1);
     if (c.rect.left >= c.rect.right || c.rect.top >= c.rect.bottom) return;
+    if (CoversFrame(s)) {
+        commands_.clear();  // nothing drawn before shows through
+        cost_ = 0;
+    }
     cost_ += size_t(c.rect.right - c.rect.left) * size_t(c.rect.bottom - c.rect.top) * (s.aligned ? 1 : 4);
     commands_.push_back(c);
+}
+
+// Whether an aligned quad replaces every pixel of the frame: it covers the frame and, when blended,
+// each of its texels there is opaque and stays so.
+bool Compositor::CoversFrame(const QuadSpans& s) const {
+    if (!s.aligned) return false;
+    const TexelLevel& level = s.levels[0];
+    const int64_t tx = s.u0 >> 16, ty = s.v0 >> 16;  // the texel of pixel (0, 0)
+    if (tx < s.uLo >> 16 || tx + width_ > s.uHi >> 16 || ty < s.vLo >> 16 || ty + height_ > s.vHi >> 16) return false;
+    if (!s.blend) return true;
+    if (s.colour.a != 255 || level.rows == nullptr) return false;
+    for (int y = 0; y < height_; ++y) {
+        const TexelRow& row = level.rows[ty + y];
+        if (row.opaqueFirst > tx || row.opaqueEnd < tx + width_) return false;
+    }
+    return true;
 }
 
 void Compositor::Mask(const MaskDraw& m) {
@@ -208,6 +229,29 @@ void Compositor::Mask(const MaskDraw& m) {
     cost_ += size_t(c.rect.right - c.rect.left) * size_t(c.rect.bottom - c.rect.top);
     commands_.push_back(c);
 }
+
+namespace {
+
+// A blended aligned span cut to where its texel row is not clear; its opaque run is copied as it
+// stands when the colour changes nothing.
+void DrawAlignedRow(const QuadSpans& s, uint32_t* row, int x0, int x1, int64_t ur, int64_t vr, bool vector) {
+    const int tx = int(ur >> 16);  // the texel of column 0
+    const TexelRow& texels = s.levels[0].rows[vr >> 16];
+    x0 = std::max(x0, texels.first - tx);
+    x1 = std::min(x1, texels.end - tx);
+    if (x0 >= x1) return;
+    const int o0 = std::max(x0, texels.opaqueFirst - tx), o1 = std::min(x1, texels.opaqueEnd - tx);
+    if (!s.colour.white || o0 >= o1) {
+        DrawQuadSpan(s, row, x0, x1, ur, vr, vector);
+        return;
+    }
+    if (x0 < o0) DrawQuadSpan(s, row, x0, o0, ur, vr, vector);
+    const uint32_t* source = s.levels[0].texels + size_t(vr >> 16) * s.levels[0].width + tx;
+    std::memcpy(row + o0, source + o0, size_t(o1 - o0) * sizeof(uint32_t));
+    if (o1 < x1) DrawQuadSpan(s, row, o1, x1, ur, vr, vector);
+}
+
+}  // namespace
 
 // Every command on the rows top to bottom (one band), in recorded order.
 void Compositor::Run(int top, int bottom) {
@@ -228,6 +272,10 @@ void Compositor::Run(int top, int bottom) {
                 Interval(s.dvx, vr, s.vLo, s.vHi, &first, &last);
                 if (first > last) continue;
                 uint32_t* row = frame_.get() + size_t(y) * width_;
+                if (s.aligned && s.blend && s.levels[0].rows != nullptr) {
+                    DrawAlignedRow(s, row, int(first), int(last) + 1, ur, vr, vector);
+                    continue;
+                }
                 DrawQuadSpan(s, row, int(first), int(last) + 1, ur, vr, vector);
             }
             break;

@@ -12,11 +12,19 @@
 
 namespace layer {
 
+// Where one row of texels is not clear: every texel outside [first, end) is 0, every texel of
+// [opaqueFirst, opaqueEnd) has alpha 255 (the longest such run). An empty row has first == end.
+struct TexelRow {
+    int first = 0, end = 0;
+    int opaqueFirst = 0, opaqueEnd = 0;
+};
+
 // One level of a texture: premultiplied 0xAARRGGBB texels, rows top down, no padding.
 struct TexelLevel {
     const uint32_t* texels = nullptr;
     int width = 0;
     int height = 0;
+    const TexelRow* rows = nullptr;  // one a row, for level 0; null when not known
 };
 
 // A rectangle of frame pixels, right and bottom excluded.
@@ -80,6 +88,7 @@ public:
 private:
     struct Command;
     friend struct Command;
+    bool CoversFrame(const struct QuadSpans& s) const;
     void Run(int top, int bottom);
     void StartWorkers(int count);
     void StopWorkers();

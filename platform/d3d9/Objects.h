@@ -86,7 +86,8 @@ public:
     void ClearBeyond(UINT width, UINT height);
     // Level 0's texels, straight ARGB, for a loader to fill before it calls MakeLevels.
     uint32_t* LoadingTexels() { return store_.get(); }
-    // Premultiplies level 0 and makes every lower level from it by box-filtered halving.
+    // Premultiplies level 0, measures its rows and makes every lower level from it by box-filtered
+    // halving.
     void MakeLevels();
     const TexelLevel* Levels() const { return levels_.data(); }
     int LevelCount() const { return int(levels_.size()); }
@@ -95,11 +96,13 @@ private:
     Texture(Device* device, std::unique_ptr<uint32_t[]> store, std::vector<TexelLevel> levels);
     ~Texture() override;
     bool Offers(REFIID) const override { return false; }
+    void MeasureTop();
     uint32_t* LevelTexels(int level) { return const_cast<uint32_t*>(levels_[level].texels); }
 
     Device* device_;
     std::unique_ptr<uint32_t[]> store_;  // every level, one after another
     std::vector<TexelLevel> levels_;
+    std::vector<TexelRow> rows_;  // level 0's
     std::unique_ptr<uint32_t[]> lockCopy_;  // the locked level, straight
     int locked_ = -1;
     bool lockWrites_ = false;

@@ -314,6 +314,32 @@ uint32_t Unpremultiply(uint32_t argb) {
     return a << 24 | channel((argb >> 16) & 255) << 16 | channel((argb >> 8) & 255) << 8 | channel(argb & 255);
 }
 
+void MeasureRows(const uint32_t* texels, int width, int height, TexelRow* rows) {
+    for (int y = 0; y < height; ++y, texels += width) {
+        TexelRow& row = rows[y];
+        row = TexelRow();
+        int first = 0, end = width;
+        while (first < width && texels[first] == 0) ++first;
+        if (first == width) continue;
+        while (texels[end - 1] == 0) --end;
+        row.first = first;
+        row.end = end;
+        for (int x = first; x < end;) {
+            if (texels[x] < 0xff000000u) {
+                ++x;
+                continue;
+            }
+            int run = x;
+            while (run < end && texels[run] >= 0xff000000u) ++run;
+            if (run - x > row.opaqueEnd - row.opaqueFirst) {
+                row.opaqueFirst = x;
+                row.opaqueEnd = run;
+            }
+            x = run;
+        }
+    }
+}
+
 void HalveLevel(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to) {
     const int width = std::max(1, fromWidth / 2), height = std::max(1, fromHeight / 2);
     for (int y = 0; y < height; ++y) {

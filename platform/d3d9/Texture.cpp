@@ -49,10 +49,17 @@ void Texture::ClearBeyond(UINT width, UINT height) {
     std::memset(top + rows * w, 0, (h - rows) * w * sizeof(uint32_t));
 }
 
+void Texture::MeasureTop() {
+    rows_.resize(size_t(levels_[0].height));
+    MeasureRows(levels_[0].texels, levels_[0].width, levels_[0].height, rows_.data());
+    levels_[0].rows = rows_.data();
+}
+
 void Texture::MakeLevels() {
     uint32_t* top = LevelTexels(0);
     const size_t count = size_t(levels_[0].width) * levels_[0].height;
     PremultiplyTexels(top, count);
+    MeasureTop();
     for (size_t i = 1; i < levels_.size(); ++i) {
         HalveLevel(levels_[i - 1].texels, levels_[i - 1].width, levels_[i - 1].height, LevelTexels(int(i)));
     }
@@ -105,6 +112,7 @@ HRESULT WINAPI Texture::UnlockRect(UINT level) {
         uint32_t* texels = LevelTexels(locked_);
         const size_t count = size_t(levels_[level].width) * levels_[level].height;
         for (size_t i = 0; i < count; ++i) texels[i] = Premultiply(lockCopy_[i]);
+        if (level == 0) MeasureTop();
     }
     lockCopy_.reset();
     locked_ = -1;

@@ -3,7 +3,8 @@
 // over it), drawn through Direct3D and presented unpaced on SDL's dummy video, on one thread and on
 // four; then paced play, resident memory and DDS loading. Each figure is also given as a ratio to a
 // plain loop measured in the same run: the same pixels blended one by one, nearest texels, no vector
-// instructions. usage: layer_bench [PICTURE_FOLDER]
+// instructions. usage: layer_bench [PICTURE_FOLDER]; layer_bench --only today|full THREADS FRAMES
+// [PICTURE_FOLDER] draws one scene alone (for a profiler) and prints its figures.
 #include <d3dx9.h>
 #include <sys/resource.h>
 #include <windows.h>
@@ -405,7 +406,9 @@ void Print(const char* scene, const char* renderer, const Figures& f, const Figu
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string folder = argc > 1 ? argv[1] : ZV_BENCH_PICTURES;
+    const bool only = argc >= 5 && std::strcmp(argv[1], "--only") == 0;
+    const int folderArg = only ? 5 : 1;
+    std::string folder = argc > folderArg ? argv[folderArg] : ZV_BENCH_PICTURES;
     layer::SetPacing(false);
     Bench bench;
     if (!bench.Start(folder)) {
@@ -413,6 +416,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Scene today = TodaysScene(), full = FullScene();
+    if (only) {
+        const bool isFull = std::strcmp(argv[2], "full") == 0;
+        const Figures f = bench.Time(isFull ? full : today, std::max(1, std::atoi(argv[4])), std::atoi(argv[3]));
+        std::printf("bench %s compositor-%s-threads median_ms=%.3f p99_ms=%.3f\n", argv[2], argv[3], f.median, f.p99);
+        bench.Stop();
+        return 0;
+    }
     bench.Time(full, 5, 4);  // warm up
     for (const auto& [name, scene, frames] : {std::tuple{"today", &today, 300}, {"full", &full, 60}}) {
         Figures plain, one, four;

@@ -160,6 +160,64 @@ TEST_F(Compositor, ExtremeTransformsDrawCleanly) {
     }
 }
 
+// A frame-sized sprite at scale 1 over an earlier one: its opaque texels replace what lay below, and
+// wherever one of its texels is clear or half transparent, or its colour takes alpha away, the
+// earlier sprite still shows there.
+TEST_F(Compositor, FrameSizedSpriteLetsThroughWhereverItIsNotOpaque) {
+    std::vector<uint32_t> sky(640 * 480, 0xff3366ccu);
+    IDirect3DTexture9* opaque = MakeTexture(dir_.File("opaque.dds"), 640, 480, sky);
+    sky[size_t(300) * 640 + 200] = 0;
+    sky[size_t(400) * 640 + 600] = 0x80ffffffu;
+    IDirect3DTexture9* holed = MakeTexture(dir_.File("holed.dds"), 640, 480, sky);
+    IDirect3DTexture9* red = MakeTexture(dir_.File("red.dds"), 4, 4, std::vector<uint32_t>(16, 0xffff0000u));
+    ASSERT_TRUE(opaque != nullptr && holed != nullptr && red != nullptr);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    D3DXMATRIX wide = identity;  // the 4 x 4 picture over the whole frame
+    wide._11 = 640 / 4.0f;
+    wide._22 = 480 / 4.0f;
+    const struct {
+        IDirect3DTexture9* over;
+        D3DCOLOR colour;
+        uint32_t at200x300, at600x400, elsewhere;
+    } cases[] = {
+        {opaque, 0xffffffff, 0xff3366cc, 0xff3366cc, 0xff3366cc},
+        {opaque, 0xff808080, 0xff1a3366, 0xff1a3366, 0xff1a3366},
+        {holed, 0xffffffff, 0xffff0000, 0xffff8080, 0xff3366cc},
+        {opaque, 0x80ffffff, 0xff993366, 0xff993366, 0xff993366},
+    };
+    for (const auto& c : cases) {
+        Clear();
+        Draw(red, NULL, D3DXVECTOR3(0, 0, 0), wide, 0xffffffff);
+        Draw(c.over, NULL, D3DXVECTOR3(0, 0, 0), identity, c.colour);
+        layer::FramePixels frame = Present();
+        EXPECT_TRUE(NearColour(frame.At(200, 300), c.at200x300, 1)) << std::hex << frame.At(200, 300);
+        EXPECT_TRUE(NearColour(frame.At(600, 400), c.at600x400, 1)) << std::hex << frame.At(600, 400);
+        EXPECT_TRUE(NearColour(frame.At(10, 10), c.elsewhere, 1)) << std::hex << frame.At(10, 10);
+    }
+}
+
+// Texels written through a lock are drawn, at scale 1 as scaled, also where the level was clear
+// before and where it is clear now.
+TEST_F(Compositor, TexelsWrittenThroughALockAreDrawn) {
+    std::vector<uint32_t> texels(64 * 64, 0);
+    for (int x = 0; x < 64; ++x) texels[size_t(10) * 64 + x] = 0xff00ff00u;
+    IDirect3DTexture9* texture = MakeTexture(dir_.File("locked.dds"), 64, 64, texels);
+    ASSERT_NE(texture, nullptr);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, NULL, 0), D3D_OK);
+    uint32_t* pixels = static_cast<uint32_t*>(locked.pBits);
+    for (int x = 0; x < 64; ++x) pixels[size_t(10) * 64 + x] = 0;
+    for (int x = 20; x < 30; ++x) pixels[size_t(40) * 64 + x] = 0xffffffffu;
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    Clear();
+    DrawScaled(texture, 1, 100, 100);
+    layer::FramePixels frame = Present();
+    EXPECT_EQ(frame.At(125, 140), 0xffffffffu);
+    EXPECT_EQ(frame.At(119, 140), kClear);
+    EXPECT_EQ(frame.At(125, 110), kClear);
+}
+
 // Rotated, scaled, tinted and half-transparent sprites overlapping: the same bytes on one thread as
 // on four, and with the vector units as without them.
 TEST_F(Compositor, FramesAreTheSameBytesOnAnyNumberOfThreadsAndWithoutVectorUnits) {
