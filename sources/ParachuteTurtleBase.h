@@ -47,6 +47,9 @@ public:
     // The same for both kinds: the facing from the head's move in the previous frame.
     void UpdateFacing();
 
+    // For tests and the replay's digest only: the flight state. The game itself never reads it.
+    int GetStateForTests() const { return state; }
+
 protected:
     // The catch: in the catchable state the turtle is counted and floats down; touched is cleared.
     void ReactToTouch(int catchableState);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Re-records the digest files of the replay scripts (tests/replay/scripts) with the Linux build. Run it
-# when the game is meant to play differently, and commit the new digests with that change.
+# Re-records the digest files of the replay scripts (tests/replay/scripts) with the Linux build, and the
+# ranking files they leave where a script checks one. Run it when the game is meant to play
+# differently, and commit the new digests with that change.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/install-deps.sh"
@@ -13,4 +14,9 @@ for script in "$top"/tests/replay/scripts/*.script; do
     -DWORK="$top/build-test/testrun/replay-record-$name" -DOUT="${script%.script}.digest" \
     -P "$top/tests/replay/RunReplay.cmake"
   echo "recorded tests/replay/scripts/$name.digest"
+  # The ranking file the game leaves, for a script that checks it.
+  if [ -f "${script%.script}.rank-after" ]; then
+    cp "$top/build-test/testrun/replay-record-$name/rank_data.dat" "${script%.script}.rank-after"
+    echo "recorded tests/replay/scripts/$name.rank-after"
+  fi
 done

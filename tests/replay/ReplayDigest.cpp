@@ -8,8 +8,11 @@
 #include "CloudCursor.h"
 #include "Effect.h"
 #include "EffectManager.h"
+#include "ParachuteTurtleBase.h"
 #include "ReplayApp.h"
 #include "SkyBackground.h"
+#include "Turtle.h"
+#include "TurtleManager.h"
 
 namespace replay {
 
@@ -36,6 +39,26 @@ int CatchCount() {
     BackgroundHolder* holder = BackgroundHolder::GetInstance();
     SkyBackground* sky = holder != NULL ? holder->GetBackground() : NULL;
     return sky != NULL ? sky->GetCatchCount() : -1;
+}
+
+// The turtle's flags as bits: 1 touched, 2 updated while the game stands still, 4 knocked.
+int TurtleFlags(const Turtle& turtle) {
+    return (turtle.touched ? 1 : 0) | (turtle.keepUpdating ? 2 : 0) | (turtle.knocked ? 4 : 0);
+}
+
+// A walking turtle has no flight state: 0.
+std::string Turtles() {
+    std::string part;
+    TurtleManager* manager = TurtleManager::GetInstance();
+    for (int slot = 0; manager != NULL && slot < TURTLE_SLOTS; ++slot) {
+        Turtle* turtle = manager->GetTurtle(slot);
+        if (turtle == NULL) continue;
+        ParachuteTurtleBase* flying = dynamic_cast<ParachuteTurtleBase*>(turtle);
+        const int state = flying != NULL ? flying->GetStateForTests() : 0;
+        part += " t" + Number(slot) + ":" + Number(turtle->kind) + ":" + Number(state) + ":" +
+                Number(TurtleFlags(*turtle)) + ":" + Point(turtle);
+    }
+    return part;
 }
 
 std::string Effects() {
@@ -73,7 +96,7 @@ std::string Digest(ReplayApp& app, int frame) {
     line += " s" + Number(app.SceneId());
     line += " p" + Number(app.IsPlaying() ? 1 : 0);
     line += " c" + Number(CatchCount());
-    line += " | |" + Effects() + " |" + Puffs();
+    line += " |" + Turtles() + " |" + Effects() + " |" + Puffs();
     return line;
 }
 

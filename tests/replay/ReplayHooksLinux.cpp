@@ -40,6 +40,16 @@ void WindowPixelOf(SDL_Window* window, int x, int y, int* windowX, int* windowY)
     *windowY = fit.y + static_cast<int>((static_cast<long long>(y) * fit.height + frameHeight - 1) / frameHeight);
 }
 
+// The window at the frame's own size, out of the desktop-covering mode: fitting the frame to a
+// larger window costs most of a frame's time and changes nothing the game sees.
+void ShowFrameUnscaled(SDL_Window* window) {
+    int frameWidth = 0;
+    int frameHeight = 0;
+    if (!layer::PresentedFrameSize(window, &frameWidth, &frameHeight)) return;
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, frameWidth, frameHeight);
+}
+
 void PushButton(bool down) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -95,6 +105,7 @@ void SetClock(DWORD now) {
 void SetInput(HWND window, const Input& input) {
     SDL_Window* sdl = layer::SdlWindowOf(window);
     if (sdl == nullptr) return;
+    if (!g_haveLast) ShowFrameUnscaled(sdl);
     if (!g_haveLast || input.x != g_last.x || input.y != g_last.y) {
         int x = 0;
         int y = 0;

@@ -2,8 +2,9 @@
 // digest line per frame, or compares them with a digest file and names the first frame that differs
 // (on standard output, exit status 1).
 //   zorvane_replay SCRIPT [--seed N] [--frames N] [--fps N] [--ranking DIR] [--out FILE]
-//                         [--expect FILE] [--hint TEXT] [--record FILE]
-// --record writes the input that was played as a script.
+//                         [--expect FILE] [--hint TEXT] [--record FILE] [--aim]
+// --record writes the input that was played as a script. --aim plays the mouse itself, aiming at
+// the falling turtles; the script's mouse lines are left out.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ReplayAim.h"
 #include "ReplayApp.h"
 #include "ReplayDigest.h"
 #include "ReplayHooks.h"
@@ -31,13 +33,14 @@ struct Options {
     long long seed = -1;
     int frames = -1;
     int fps = -1;
+    bool aim = false;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr, "zorvane_replay: %s\n", why);
     std::fprintf(stderr,
                  "usage: zorvane_replay SCRIPT [--seed N] [--frames N] [--fps N] [--ranking DIR] [--out FILE] "
-                 "[--expect FILE] [--hint TEXT] [--record FILE]\n");
+                 "[--expect FILE] [--hint TEXT] [--record FILE] [--aim]\n");
     return 2;
 }
 
@@ -53,6 +56,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         else if (arg == "--expect" && hasValue) o->expect = argv[++i];
         else if (arg == "--hint" && hasValue) o->hint = argv[++i];
         else if (arg == "--record" && hasValue) o->record = argv[++i];
+        else if (arg == "--aim") o->aim = true;
         else if (!arg.empty() && arg[0] != '-' && o->script.empty()) o->script = arg;
         else return false;
     }
@@ -160,6 +164,7 @@ int main(int argc, char** argv) {
     std::string digest = kLegend;
     replay::Input input;
     replay::Input previous;
+    replay::Aim aim;
     replay::Script recorded = script;
     recorded.events.clear();
     size_t next = 0;
@@ -169,6 +174,7 @@ int main(int argc, char** argv) {
         for (; next < script.events.size() && script.events[next].frame <= frame; ++next) {
             const replay::ScriptEvent& e = script.events[next];
             if (e.kind == replay::ScriptEvent::MOUSE) {
+                if (o.aim) continue;
                 input.x = e.x;
                 input.y = e.y;
                 input.left = e.down;
@@ -180,6 +186,7 @@ int main(int argc, char** argv) {
                 recorded.events.back().frame = frame;
             }
         }
+        if (o.aim) input = aim.Next(input);
         RecordChanges(frame, previous, input, &recorded.events);
         previous = input;
         replay::SetInput(app->GetHWND(), input);

@@ -1,11 +1,14 @@
 # Replays SCRIPT in a fresh working folder WORK and compares its frames with the digest file beside it
-# (NAME.digest); NAME.rank, when there is one, is the ranking file the game starts with. The folder
+# (NAME.digest); NAME.rank, when there is one, is the ranking file the game starts with, and
+# NAME.rank-after, when there is one, the ranking file it must leave (line ends aside). The folder
 # holds no pictures or sounds unless DATA names a folder to take them from: what the game does does
 # not depend on them, and without them a frame costs a fraction of the time.
 #   cmake -DREPLAY=program -DSCRIPT=NAME.script -DWORK=folder [-DDATA=folder] [-DHINT=text]
-#         [-DLAUNCHER=wine] [-DOUT=file] [-DBREAK_AT=frame] -P RunReplay.cmake
+#         [-DLAUNCHER=wine] [-DOUT=file] [-DBREAK_AT=frame] [-DAIM_FRAMES=n] -P RunReplay.cmake
 # OUT writes the digest instead of comparing. BREAK_AT compares with a copy of the digest whose line
-# for that frame is changed, and passes only when the replay names exactly that frame.
+# for that frame is changed, and passes only when the replay names exactly that frame. AIM_FRAMES
+# plays that many frames with the aiming player and records its input, then replays the recorded
+# script alone: it must catch turtles and give the same frames.
 string(REGEX REPLACE "\\.script$" "" base "${SCRIPT}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -33,11 +36,16 @@ function(replay)
   set(report "${report}" PARENT_SCOPE)
 endfunction()
 
-if(DEFINED OUT)
-  replay(--out "${OUT}")
+# The replay with ARGN, which must pass; otherwise the run fails with the message failure.
+function(replay_passes failure)
+  replay(${ARGN})
   if(NOT result STREQUAL "0")
-    message(FATAL_ERROR "replay of ${SCRIPT} failed (${result})")
+    message(FATAL_ERROR "${failure} (${result})")
   endif()
+endfunction()
+
+if(DEFINED OUT)
+  replay_passes("replay of ${SCRIPT} failed" --out "${OUT}")
   return()
 endif()
 
@@ -58,7 +66,24 @@ if(DEFINED BREAK_AT)
   return()
 endif()
 
-replay(--expect "${base}.digest" --hint "${HINT}")
-if(NOT result STREQUAL "0")
-  message(FATAL_ERROR "replay of ${SCRIPT} does not match ${base}.digest (${result})")
+if(DEFINED AIM_FRAMES)
+  replay_passes("the aimed replay of ${SCRIPT} failed"
+    --aim --frames ${AIM_FRAMES} --record "${WORK}/aimed.script" --out "${WORK}/aimed.digest")
+  file(STRINGS "${WORK}/aimed.digest" last REGEX "^${AIM_FRAMES} ")
+  if(NOT last MATCHES "^[0-9]+ s[0-9]+ p[01] c([0-9]+) " OR CMAKE_MATCH_1 EQUAL 0)
+    message(FATAL_ERROR "the aiming player caught no turtle in ${AIM_FRAMES} frames: ${last}")
+  endif()
+  set(SCRIPT "${WORK}/aimed.script")
+  replay_passes("the recorded input of the aimed replay plays differently" --expect "${WORK}/aimed.digest")
+  return()
+endif()
+
+replay_passes("replay of ${SCRIPT} does not match ${base}.digest" --expect "${base}.digest" --hint "${HINT}")
+if(EXISTS "${base}.rank-after")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files --ignore-eol "${base}.rank-after" "${WORK}/rank_data.dat"
+    RESULT_VARIABLE differs)
+  if(NOT differs STREQUAL "0")
+    file(READ "${WORK}/rank_data.dat" left)
+    message(FATAL_ERROR "the replay of ${SCRIPT} left a ranking file other than ${base}.rank-after:\n${left}")
+  endif()
 endif()
