@@ -173,6 +173,7 @@ HRESULT WINAPI Performance::SetGlobalParam(REFGUID guid, void* data, DWORD size)
     LONG volume;
     SDL_memcpy(&volume, data, sizeof volume);
     masterVolume_ = SDL_clamp(volume, kVolumeMin, kVolumeMax);
+    layer::LogCall("master volume %ld", static_cast<long>(masterVolume_));
     ApplyVolume();
     return S_OK;
 }

@@ -9,7 +9,7 @@
 #include "InGameScene.h"
 #include "PlayScene.h"
 #include "layer/FrameCapture.h"
-#include "user32/LayerWindow.h"
+#include "support/Desktop.h"
 
 namespace {
 
@@ -81,14 +81,12 @@ TEST_F(GameAppTest, InitOpensTheWindowEntersPlayAndSetsPlaying) {
     Start();
     EXPECT_TRUE(app.IsPlaying());
     EXPECT_NE(dynamic_cast<PlayScene*>(app.CurrentScene()), nullptr);
-    SDL_Window* window = layer::SdlWindowOf(app.GetHWND());
-    ASSERT_NE(window, nullptr);
+    testsupport::WindowView window;
+    ASSERT_TRUE(testsupport::ViewWindow(app.GetHWND(), &window));
     // The display switch makes the window cover the display, with the 640 x 480 back buffer scaled.
-    int x = -1, y = -1;
-    SDL_GetWindowPosition(window, &x, &y);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
-    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(window.x, 0);
+    EXPECT_EQ(window.y, 0);
+    EXPECT_TRUE(window.coversDisplay);
     app.Frame();
     layer::FramePixels frame;
     ASSERT_TRUE(layer::ReadPresentedFrame(&frame));
@@ -100,9 +98,9 @@ TEST_F(GameAppTest, InitOpensTheWindowEntersPlayAndSetsPlaying) {
         for (int x = 0; x < 200; ++x) inked += frame.At(x, y) != 0xff282828u;
     }
     EXPECT_GT(inked, 30);
-    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
-    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN, 0u);
-    EXPECT_STREQ(SDL_GetWindowTitle(window), "ZORVANE");
+    EXPECT_TRUE(window.borderless);
+    EXPECT_TRUE(window.shown);
+    EXPECT_EQ(window.title, "ZORVANE");
     app.Shutdown();
     EXPECT_EQ(app.CurrentScene(), nullptr);
 }
@@ -181,7 +179,7 @@ TEST_F(GameAppTest, QuitSceneLeavesNoSceneAndEndsTheLoop) {
     app.ChangeScene(SCENE_QUIT);
     EXPECT_EQ(app.CurrentScene(), nullptr);
     app.Run();
-    EXPECT_EQ(layer::SdlWindowOf(app.GetHWND()), nullptr);
+    EXPECT_FALSE(testsupport::WindowOnDesktop(app.GetHWND()));
     app.Shutdown();
 }
 
@@ -206,17 +204,13 @@ TEST_F(GameAppTest, CloseRequestFromTheDesktopEndsRun) {
     for (const CloseCase& c : cases) {
         TestApp run;
         ASSERT_TRUE(run.Init());
-        SDL_Event event{};
         if (c.windowEvent) {
-            event.type = SDL_WINDOWEVENT;
-            event.window.event = SDL_WINDOWEVENT_CLOSE;
-            event.window.windowID = SDL_GetWindowID(layer::SdlWindowOf(run.GetHWND()));
+            testsupport::PushCloseBox(run.GetHWND());
         } else {
-            event.type = SDL_QUIT;
+            testsupport::PushQuitRequest();
         }
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << c.name;
         run.Run();
-        EXPECT_EQ(layer::SdlWindowOf(run.GetHWND()), nullptr) << c.name;
+        EXPECT_FALSE(testsupport::WindowOnDesktop(run.GetHWND())) << c.name;
         run.Shutdown();
     }
 }

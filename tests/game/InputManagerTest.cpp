@@ -5,7 +5,7 @@
 #include "GameApp.h"
 #include "InputManager.h"
 #include "ole32/ComObject.h"
-#include "support/InputEvents.h"
+#include "support/Desktop.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ public:
     std::vector<Call> calls;
 };
 
-// The game's window, an input manager bound to it, and a listener; input is pushed as SDL events.
+// The game's window, an input manager bound to it, and a listener; input comes from the desktop.
 class InputManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,33 +80,33 @@ using Calls = std::vector<Call>;
 
 TEST_F(InputManagerTest, HeldKeyGivesOnePressAndOneRelease) {
     Start();
-    testsupport::PushKey(SDL_SCANCODE_A, true);
+    testsupport::PushDikKey(DIK_A, true);
     EXPECT_EQ(Poll(), (Calls{Down(DIK_A), Mouse()}));
     EXPECT_EQ(Poll(), (Calls{Mouse()}));  // OnMouse in every frame, the mouse still
     EXPECT_EQ(Poll(), (Calls{Mouse()}));
-    testsupport::PushKey(SDL_SCANCODE_A, false);
+    testsupport::PushDikKey(DIK_A, false);
     EXPECT_EQ(Poll(), (Calls{Up(DIK_A), Mouse()}));
     EXPECT_EQ(Poll(), (Calls{Mouse()}));
 }
 
 TEST_F(InputManagerTest, KeysOfOneFrameComeInKeyCodeOrderBeforeTheMouse) {
     Start();
-    testsupport::PushKey(SDL_SCANCODE_ESCAPE, true);
-    testsupport::PushKey(SDL_SCANCODE_SPACE, true);
+    testsupport::PushDikKey(DIK_ESCAPE, true);
+    testsupport::PushDikKey(DIK_SPACE, true);
     Poll();
-    testsupport::PushKey(SDL_SCANCODE_A, true);       // 0x1E
-    testsupport::PushKey(SDL_SCANCODE_SPACE, false);  // 0x39
-    testsupport::PushKey(SDL_SCANCODE_W, true);       // 0x11
-    testsupport::PushKey(SDL_SCANCODE_ESCAPE, false); // 0x01
-    testsupport::PushKey(SDL_SCANCODE_Q, true);       // 0x10
-    testsupport::PushMouseButton(SDL_BUTTON_LEFT, true);
+    testsupport::PushDikKey(DIK_A, true);       // 0x1E
+    testsupport::PushDikKey(DIK_SPACE, false);  // 0x39
+    testsupport::PushDikKey(DIK_W, true);       // 0x11
+    testsupport::PushDikKey(DIK_ESCAPE, false); // 0x01
+    testsupport::PushDikKey(DIK_Q, true);       // 0x10
+    testsupport::PushDiButton(0, true);
     EXPECT_EQ(Poll(), (Calls{Up(DIK_ESCAPE), Down(DIK_Q), Down(DIK_W), Down(DIK_A), Up(DIK_SPACE), Mouse(0x80)}));
 }
 
 TEST_F(InputManagerTest, LostKeyboardReacquiredReportsHeldKeysReleasedThenPressedAgain) {
     Start();
-    testsupport::PushKey(SDL_SCANCODE_B, true);
-    testsupport::PushKey(SDL_SCANCODE_A, true);
+    testsupport::PushDikKey(DIK_B, true);
+    testsupport::PushDikKey(DIK_A, true);
     EXPECT_EQ(Poll(), (Calls{Down(DIK_A), Down(DIK_B), Mouse()}));
     testsupport::PushFocus(window_, false);
     testsupport::PushFocus(window_, true);  // back before the next frame: the read fails, Acquire works
@@ -116,11 +116,11 @@ TEST_F(InputManagerTest, LostKeyboardReacquiredReportsHeldKeysReleasedThenPresse
 
 TEST_F(InputManagerTest, FailedReacquireDeliversNothingUntilTheFocusReturns) {
     Start();
-    testsupport::PushKey(SDL_SCANCODE_A, true);
+    testsupport::PushDikKey(DIK_A, true);
     EXPECT_EQ(Poll(), (Calls{Down(DIK_A), Mouse()}));
     testsupport::PushFocus(window_, false);
-    testsupport::PushKey(SDL_SCANCODE_A, false);
-    testsupport::PushKey(SDL_SCANCODE_B, true);
+    testsupport::PushDikKey(DIK_A, false);
+    testsupport::PushDikKey(DIK_B, true);
     EXPECT_EQ(Poll(), Calls{});
     EXPECT_EQ(Poll(), Calls{});
     testsupport::PushFocus(window_, true);
@@ -138,17 +138,17 @@ TEST_F(InputManagerTest, MouseReadFailingOtherThanLostEndsThePollWithoutReacquir
     Start();
     watching->Release();
     testsupport::PushFocus(window_, true);
-    testsupport::PushKey(SDL_SCANCODE_A, true);
+    testsupport::PushDikKey(DIK_A, true);
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Poll(), Calls{}) << frame;
 }
 
 TEST_F(InputManagerTest, WithoutListenerThePreviousKeysFreeze) {
     Start();
-    testsupport::PushKey(SDL_SCANCODE_A, true);
+    testsupport::PushDikKey(DIK_A, true);
     EXPECT_EQ(Poll(), (Calls{Down(DIK_A), Mouse()}));
     input_.SetListener(NULL);
-    testsupport::PushKey(SDL_SCANCODE_A, false);
-    testsupport::PushKey(SDL_SCANCODE_B, true);
+    testsupport::PushDikKey(DIK_A, false);
+    testsupport::PushDikKey(DIK_B, true);
     input_.Poll();
     input_.Poll();
     EXPECT_EQ(listener_.Take(), Calls{});
@@ -162,7 +162,7 @@ TEST(InputManagerWithoutWindow, FailedInitLeavesPollDoingNothing) {
     RecordingListener listener;
     EXPECT_FALSE(input.Init());
     input.SetListener(&listener);
-    testsupport::PushKey(SDL_SCANCODE_A, true);
+    testsupport::PushDikKey(DIK_A, true);
     input.Poll();
     EXPECT_EQ(listener.Take(), Calls{});
     input.Release();

@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SoundManager.h"
+#include "layer/CallLog.h"
 #include "ole32/ComObject.h"
+#include "support/Desktop.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 
@@ -46,27 +48,35 @@ protected:
     SoundManager sound_;
 };
 
+void Wait(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 TEST_F(SoundManagerTest, AllFourSoundsReadyPlayAndStop) {
     WriteSounds();
-    ASSERT_TRUE(sound_.Init());
+    std::vector<std::string> log;
+    layer::LogCallsInto(&log);
+    const bool started = sound_.Init();
+    layer::LogCallsInto(nullptr);
+    ASSERT_TRUE(started);
     ASSERT_NE(sound_.GetPerformance(), nullptr);
     EXPECT_EQ(SoundManager::GetInstance(), &sound_);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);  // +10 dB is as loud as the mixer goes
+    EXPECT_EQ(std::count(log.begin(), log.end(), "master volume 1000"), 1) << "+10 dB";
 
     sound_.Stop(SOUND_BGM);  // before the tune ever played: nothing to stop
     sound_.Play(SOUND_BGM);
     sound_.Play(SOUND_CLOUD);
     sound_.Play(SOUND_CLOUD);
     sound_.Play(SOUND_DOG);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
-    EXPECT_EQ(Mix_Playing(-1), 3);  // effects sound at once, over the tune and over each other
+    EXPECT_TRUE(testsupport::MusicPlaying());
+    EXPECT_EQ(testsupport::EffectsPlaying(), 3);  // effects sound at once, over the tune and over each other
     sound_.Stop(SOUND_BGM);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
-    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_FALSE(testsupport::MusicPlaying());
+    EXPECT_EQ(testsupport::EffectsPlaying(), 3);
     sound_.Play(SOUND_BGM);
     sound_.Stop(-1);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_FALSE(testsupport::MusicPlaying());
+    EXPECT_EQ(testsupport::EffectsPlaying(), 0);
 }
 
 TEST_F(SoundManagerTest, IndexOutsideTheFourDoesNothing) {
@@ -74,14 +84,14 @@ TEST_F(SoundManagerTest, IndexOutsideTheFourDoesNothing) {
     ASSERT_TRUE(sound_.Init());
     for (int index : {-2, 4, 100}) {
         sound_.Play(index);
-        EXPECT_EQ(Mix_PlayingMusic() + Mix_Playing(-1), 0) << index;
+        EXPECT_EQ(testsupport::MusicPlaying() + testsupport::EffectsPlaying(), 0) << index;
     }
     sound_.Play(SOUND_BGM);
     sound_.Play(SOUND_WOW);
     for (int index : {-2, 4, 100}) {
         sound_.Stop(index);
-        EXPECT_EQ(Mix_PlayingMusic(), 1) << index;
-        EXPECT_EQ(Mix_Playing(-1), 1) << index;
+        EXPECT_TRUE(testsupport::MusicPlaying()) << index;
+        EXPECT_EQ(testsupport::EffectsPlaying(), 1) << index;
     }
 }
 
@@ -90,12 +100,12 @@ TEST_F(SoundManagerTest, MissingWowClosesEverythingDownAndNothingPlays) {
     EXPECT_FALSE(sound_.Init());
     EXPECT_EQ(sound_.GetPerformance(), nullptr);
     EXPECT_EQ(layer::LiveComObjects(), 0);  // the tune and the cloud sound were let go as well
-    EXPECT_EQ(Mix_QuerySpec(NULL, NULL, NULL), 0);  // the audio device is closed
+    EXPECT_FALSE(testsupport::AudioOpen());  // the audio device is closed
     for (int index = -1; index <= SOUND_DOG; ++index) {
         sound_.Play(index);
         sound_.Stop(index);
     }
-    EXPECT_EQ(Mix_QuerySpec(NULL, NULL, NULL), 0);
+    EXPECT_FALSE(testsupport::AudioOpen());
     EXPECT_EQ(layer::ComInitCount(), 1);  // Release balances it; the fixture checks
 }
 
@@ -111,10 +121,10 @@ TEST_F(SoundManagerTest, TuneAndEffectAreHeardAndStopSilencesThem) {
     ASSERT_TRUE(sound_.Init());
     sound_.Play(SOUND_BGM);
     sound_.Play(SOUND_CLOUD);
-    SDL_Delay(500);
+    Wait(500);
     sound_.Stop(-1);
     const size_t stoppedAt = testsupport::ReadSamples(dir_.File("out.raw")).size();
-    SDL_Delay(500);
+    Wait(500);
     sound_.Release();
     testsupport::ExpectSoundThenSilence(dir_.File("out.raw"), stoppedAt);
 }
@@ -137,7 +147,7 @@ TEST_F(SoundManagerTest, WithoutAnAudioDeviceTheGameRunsSilent) {
     sound_.Play(SOUND_BGM);
     sound_.Play(SOUND_CLOUD);
     sound_.Stop(SOUND_BGM);
-    EXPECT_EQ(Mix_QuerySpec(NULL, NULL, NULL), 0);
+    EXPECT_FALSE(testsupport::AudioOpen());
 }
 
 // Sound files that the layer, the mixer or the synthesizer cannot play: the big slow WAV that once
@@ -172,7 +182,7 @@ TEST_P(UnplayableSoundTest, LeavesTheGameSilent) {
     EXPECT_FALSE(sound_.Init());
     EXPECT_EQ(sound_.GetPerformance(), nullptr);
     sound_.Play(SOUND_BGM);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(testsupport::MusicPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnplayableSoundTest, ::testing::Values(0, 1, 2),

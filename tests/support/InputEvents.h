@@ -1,33 +1,15 @@
 #pragma once
 
-// Keyboard, mouse and focus input pushed into SDL's queue as the system would send it, and a shown
-// game-sized window to receive it. The layer follows pushed events like real ones.
+// Keyboard and mouse input pushed into SDL's queue as the system would send it, for the layer's own
+// tests; the layer follows pushed events like real ones. Focus, a window to receive the input and the
+// message pump are SDL-free, in Desktop.h.
 #include <SDL.h>
 #include <windows.h>
 
+#include "support/Desktop.h"
 #include "user32/LayerWindow.h"
 
 namespace testsupport {
-
-inline LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// A shown pop-up window, by default 640 by 480 at the top-left corner like the game's.
-inline HWND MakeShownWindow(const char* className = "InputTestWindow", int x = 0, int y = 0, int width = 640,
-                            int height = 480) {
-    if (!layer::EnsureVideo()) return NULL;
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(WNDCLASSEXA);
-    wc.lpfnWndProc = PlainWindowProc;
-    wc.hInstance = GetModuleHandleA(NULL);
-    wc.lpszClassName = className;
-    RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, className, "ZORVANE", WS_POPUP, x, y, width, height, NULL, NULL,
-                                  GetModuleHandleA(NULL), NULL);
-    if (window != NULL) ShowWindow(window, SW_SHOW);
-    return window;
-}
 
 inline Uint32 SdlIdOf(HWND window) {
     SDL_Window* sdl = layer::SdlWindowOf(window);
@@ -81,23 +63,6 @@ inline void PushWheel(int notches) {
     event.wheel.y = notches;
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     SDL_PushEvent(&event);
-}
-
-inline void PushFocus(HWND window, bool gained) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    event.window.windowID = SdlIdOf(window);
-    SDL_PushEvent(&event);
-}
-
-// Lets user32 take what is waiting in SDL's queue, as the game's message loop does.
-inline void PumpMessages() {
-    MSG msg{};
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) break;
-        DispatchMessageA(&msg);
-    }
 }
 
 }  // namespace testsupport

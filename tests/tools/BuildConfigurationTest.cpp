@@ -1,6 +1,7 @@
-// The build itself, configured afresh in a folder of the test's: whatever build type is given, the
+// The build itself. Configured afresh in a folder of the test's: whatever build type is given, the
 // debug program is unoptimised with _DEBUG and the release one optimised with NDEBUG, and everything the
-// game runs with goes to the working folder that was asked for.
+// game runs with goes to the working folder that was asked for. And SDL stays behind the layer: with the
+// flags of the game and of its tests, a file that includes SDL does not build.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,6 +87,33 @@ TEST(BuildConfiguration, ProgramsKeepTheirConfigurationAndRunFolderWhateverTheBu
         EXPECT_NE(CommandOutput("grep -c -- 'zorvane_r " + run + "$' '" + build + "/build.ninja'"), "0\n") << "programs";
         EXPECT_EQ(outputs.find(build + "/run/"), std::string::npos) << "something still goes to the default folder";
         EXPECT_FALSE(std::filesystem::exists(build + "/run"));
+    }
+}
+
+TEST(BuildConfiguration, GameCodeAndItsTestsDoNotBuildAgainstSdl) {
+    testsupport::TempDir dir;
+    const char* objects[] = {"CMakeFiles/zorvane_game_d.dir/sources/GameApp.cpp.o",
+                             "CMakeFiles/zorvane_game_r.dir/sources/GameApp.cpp.o",
+                             "tests/CMakeFiles/game_tests.dir/game/GameAppTest.cpp.o",
+                             "tests/CMakeFiles/e2e_tests.dir/e2e/ProgramLifeTest.cpp.o"};
+    const struct {
+        const char* text;
+        bool builds;
+    } probes[] = {{"#include <windows.h>\n#include <d3dx9.h>\n#include <dinput.h>\n#include <dmusici.h>\n", true},
+                  {"#include <SDL.h>\n", false},
+                  {"#include <SDL_mixer.h>\n", false}};
+    for (const char* object : objects) {
+        std::string command = CompileCommand(testsupport::BinaryDir(), object);
+        ASSERT_FALSE(command.empty()) << object;
+        command = command.substr(command.find("\"command\": \"") + 12);
+        command = command.substr(0, command.find(" -o "));
+        for (const auto& probe : probes) {
+            const std::string file = dir.File("probe.cpp");
+            std::ofstream(file) << probe.text;
+            const std::string result = CommandOutput("cd '" + testsupport::BinaryDir() + "' && " + command +
+                                                     " -fsyntax-only '" + file + "' > /dev/null 2>&1; echo $?");
+            EXPECT_EQ(result == "0\n", probe.builds) << object << " with " << probe.text;
+        }
     }
 }
 
