@@ -16,7 +16,7 @@
 #include "SoundManager.h"
 #include "TextureManager.h"
 #include "ole32/ComObject.h"
-#include "support/InputEvents.h"
+#include "support/Desktop.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 
@@ -105,8 +105,8 @@ protected:
         return live;
     }
     // Presses and lets go the left button between frames, through the input manager.
-    void Press() { testsupport::PushMouseButton(SDL_BUTTON_LEFT, true); }
-    void Let() { testsupport::PushMouseButton(SDL_BUTTON_LEFT, false); }
+    void Press() { testsupport::PushDiButton(0, true); }
+    void Let() { testsupport::PushDiButton(0, false); }
     const std::vector<SpriteDraw>& Draws() { return graphics_.sprite.draws; }
 
     testsupport::TempDir dir_;
@@ -137,7 +137,7 @@ TEST_F(CloudCursorTest, EachNewPressLaunchesOnePuffWithItsSound) {
         {false, true, 2, false},
         {true, true, 2, false},    // down and up between two polls: the poll sees it up
     };
-    int sounds = testsupport::SoundsPlaying();
+    int sounds = testsupport::EffectsPlaying();
     for (const auto& step : steps) {
         if (step.press) Press();
         if (step.let) Let();
@@ -145,9 +145,9 @@ TEST_F(CloudCursorTest, EachNewPressLaunchesOnePuffWithItsSound) {
         EXPECT_EQ(LivePuffs(), step.puffs);
         EXPECT_EQ(cursor_.IsButtonHeld(), step.held);
     }
-    EXPECT_EQ(testsupport::SoundsPlaying(), sounds + 2);
+    EXPECT_EQ(testsupport::EffectsPlaying(), sounds + 2);
 
-    testsupport::PushMouseButton(SDL_BUTTON_RIGHT, true);
+    testsupport::PushDiButton(1, true);
     Frame(10);
     EXPECT_EQ(LivePuffs(), 2);
     EXPECT_FALSE(cursor_.IsButtonHeld());
@@ -175,10 +175,10 @@ TEST_F(CloudCursorTest, PressWithEveryPuffAliveLaunchesNothingButSounds) {
         cursor_.OnMouse(Left(0));
     }
     ASSERT_EQ(LivePuffs(), CLICK_PUFFS);
-    const int sounds = testsupport::SoundsPlaying();
+    const int sounds = testsupport::EffectsPlaying();
     cursor_.OnMouse(Left(0x80));
     EXPECT_EQ(LivePuffs(), CLICK_PUFFS);
-    EXPECT_EQ(testsupport::SoundsPlaying(), sounds + 1);
+    EXPECT_EQ(testsupport::EffectsPlaying(), sounds + 1);
 }
 
 TEST_F(CloudCursorTest, PuffStartsWhereTheCloudWasLastFrameAndStays) {

@@ -79,6 +79,20 @@ void PushQuitRequest() {
     SDL_PushEvent(&event);
 }
 
+void MovePointer(HWND window, int x, int y) {
+    SDL_WarpMouseInWindow(layer::SdlWindowOf(window), x, y);
+}
+
+void ResizeWindow(HWND window, int width, int height) {
+    SDL_Window* sdl = layer::SdlWindowOf(window);
+    SDL_SetWindowFullscreen(sdl, 0);
+    SDL_SetWindowSize(sdl, width, height);
+}
+
+void WindowSize(HWND window, int* width, int* height) {
+    SDL_GetWindowSize(layer::SdlWindowOf(window), width, height);
+}
+
 void PumpMessages() {
     MSG msg{};
     while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {

@@ -24,6 +24,13 @@ void PushCloseBox(HWND window);
 // The desktop asks the program to end (logging out, say).
 void PushQuitRequest();
 
+// The system pointer put at a point of the window (window pixels).
+void MovePointer(HWND window, int x, int y);
+// Takes the window out of full screen and gives it a new size, as a window manager may.
+void ResizeWindow(HWND window, int width, int height);
+// The window's size in window pixels.
+void WindowSize(HWND window, int* width, int* height);
+
 // Lets user32 take what is waiting, as the game's message loop does.
 void PumpMessages();
 

@@ -24,23 +24,6 @@ inline void PushKey(SDL_Scancode scancode, bool down) {
     SDL_PushEvent(&event);
 }
 
-// Puts the pointer on a point of the window, in window pixels, as the player moving the mouse would.
-inline void MovePointer(HWND window, int x, int y) {
-    SDL_WarpMouseInWindow(layer::SdlWindowOf(window), x, y);
-}
-
-// Takes the window out of full screen and gives it a new size, as a window manager may.
-inline void ResizeWindow(HWND window, int width, int height) {
-    SDL_Window* sdl = layer::SdlWindowOf(window);
-    SDL_SetWindowFullscreen(sdl, 0);
-    SDL_SetWindowSize(sdl, width, height);
-}
-
-// The window's size in window pixels.
-inline void WindowSize(HWND window, int* width, int* height) {
-    SDL_GetWindowSize(layer::SdlWindowOf(window), width, height);
-}
-
 inline void PushMouseMotion(int dx, int dy) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;

@@ -2,7 +2,6 @@
 
 // Small sound files written by the tests themselves: a one-note MIDI tune and a tone as a WAV file,
 // and what the tests read back from SDL's disk audio driver (16-bit stereo samples).
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,10 +165,5 @@ private:
     Saved driver_;
     Saved soundFonts_;
 };
-
-// How many sounds the mixer is playing now, the tune not counted.
-inline int SoundsPlaying() {
-    return Mix_Playing(-1);
-}
 
 }  // namespace testsupport
