@@ -10,7 +10,7 @@
 #include "GameWorld.h"
 #include "PlayScene.h"
 #include "RankingTable.h"
-#include "support/DialogEvents.h"
+#include "support/Desktop.h"
 #include "support/Files.h"
 
 namespace {
@@ -49,7 +49,6 @@ protected:
         ASSERT_EQ(at.x, x);
         ASSERT_EQ(at.y, y);
     }
-    Uint32 GameWindowId() { return testsupport::SdlIdOf(app_.GetHWND()); }
     int Effects() {
         int n = 0;
         for (int i = 0; i < EFFECT_SLOTS; ++i) n += EffectManager::GetInstance()->GetEffect(i) != nullptr;
@@ -65,8 +64,8 @@ protected:
         }
         return found;
     }
-    std::vector<SDL_Event> Name(const char* utf8) {
-        return {testsupport::DialogText(utf8), testsupport::DialogKey(SDLK_RETURN)};
+    std::vector<testsupport::DialogStep> Name(const char* utf8) {
+        return {testsupport::TypeText(utf8), testsupport::PressEnter()};
     }
 };
 
@@ -115,7 +114,7 @@ TEST_F(GameOverSceneTest, MovingOntoTheButtonWithTheButtonHeldOpensTheDialogAndR
     Hold(true);
     Frames(3);
     EXPECT_EQ(CallsSince(0, "dialog"), Lines{});
-    testsupport::DialogAnswer answer(GameWindowId(), Name("Kim"));
+    testsupport::DialogAnswer answer(app_.GetHWND(), Name("Kim"));
     PointAt(274, 270);
     Frames(1);  // the cloud comes onto the button
     EXPECT_EQ(CallsSince(0, "dialog"), Lines{});
@@ -138,7 +137,7 @@ TEST_F(GameOverSceneTest, TheRestartClearsTheGameAndReadsTheRankingAgain) {
     ASSERT_GT(Effects(), 0);
     ASSERT_FALSE(app_.IsPlaying());
 
-    testsupport::DialogAnswer answer(GameWindowId(), Name("Park"));
+    testsupport::DialogAnswer answer(app_.GetHWND(), Name("Park"));
     size_t mark = calls_.size();
     Hold(true);
     Frames(2);  // the cursor takes the press, then the scene sees it

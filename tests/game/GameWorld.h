@@ -11,9 +11,9 @@
 #include "GameFixture.h"
 #include "SkyBackground.h"
 #include "layer/CallLog.h"
+#include "support/Desktop.h"
 #include "support/FramePointer.h"
 #include "support/GameData.h"
-#include "support/InputEvents.h"
 #include "support/TempDir.h"
 
 namespace gametest {
@@ -46,7 +46,7 @@ protected:
     // Puts the pointer where the cloud's centre is to be, in back-buffer pixels; the cloud goes there
     // at its next update.
     void PointAt(int x, int y) { testsupport::PointAtFramePixel(app_.GetHWND(), x, y); }
-    void Hold(bool down) { testsupport::PushMouseButton(SDL_BUTTON_LEFT, down); }
+    void Hold(bool down) { testsupport::PushDiButton(0, down); }
     // The game over as a crashed turtle brings it: the game stopped, then the change of scene.
     void PostScene(int id) {
         ChangeSceneEvent* change = new ChangeSceneEvent();

@@ -15,8 +15,8 @@
 #include "TurtleManager.h"
 #include "TurtlePart.h"
 #include "layer/Presenting.h"
+#include "support/Desktop.h"
 #include "support/GameData.h"
-#include "support/InputEvents.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -118,11 +118,11 @@ TEST_F(WholeGameTest, ClicksOverFallingTurtlesCatchSome) {
             pointer.MoveTo(aim.x, aim.y);
             pressing = 2;
         } else if (pressing == 2) {
-            testsupport::PushMouseButton(SDL_BUTTON_LEFT, true);
+            testsupport::PushDiButton(0, true);
             presses++;
             pressing = 1;
         } else if (pressing == 1) {
-            testsupport::PushMouseButton(SDL_BUTTON_LEFT, false);
+            testsupport::PushDiButton(0, false);
             pressing = 0;
         } else {
             FreeFallTarget(&aim);

@@ -1,11 +1,11 @@
 #pragma once
 
-// SDL events of a player at a dialog: keys, typed text, mouse clicks and the close box. Their window
-// id is 0; the test addresses them to the dialog's window before pushing them.
+// SDL events of a player at a dialog: keys, typed text, mouse clicks and the close box, for the layer's
+// own tests and zvtestsupport. Their window id is 0; the test addresses them to the dialog's window
+// before pushing them.
 #include <SDL.h>
 
 #include <cstring>
-#include <vector>
 
 namespace testsupport {
 
@@ -56,39 +56,5 @@ inline SDL_Event AddressedTo(SDL_Event e, Uint32 windowId) {
     }
     return e;
 }
-
-// Answers the dialogs that a program opens by itself (a modal dialog runs its own loop, so the test
-// cannot act while it is open): when a window other than the given one is shown, the player's input
-// is pushed to it.
-class DialogAnswer {
-public:
-    DialogAnswer(Uint32 ownWindowId, std::vector<SDL_Event> input) : own_(ownWindowId), input_(input) {
-        SDL_AddEventWatch(Watch, this);
-    }
-    ~DialogAnswer() { SDL_DelEventWatch(Watch, this); }
-    DialogAnswer(const DialogAnswer&) = delete;
-    DialogAnswer& operator=(const DialogAnswer&) = delete;
-
-    int Answered() const { return answered_; }
-
-private:
-    static int SDLCALL Watch(void* self, SDL_Event* event) {
-        DialogAnswer* a = static_cast<DialogAnswer*>(self);
-        if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_SHOWN) return 0;
-        if (event->window.windowID == a->own_ || event->window.windowID == a->last_) return 0;
-        a->last_ = event->window.windowID;
-        a->answered_++;
-        for (SDL_Event e : a->input_) {
-            e = AddressedTo(e, event->window.windowID);
-            SDL_PushEvent(&e);
-        }
-        return 0;
-    }
-
-    Uint32 own_;
-    Uint32 last_ = 0;
-    std::vector<SDL_Event> input_;
-    int answered_ = 0;
-};
 
 }  // namespace testsupport

@@ -1,7 +1,7 @@
 // The build itself. Configured afresh in a folder of the test's: whatever build type is given, the
 // debug program is unoptimised with _DEBUG and the release one optimised with NDEBUG, and everything the
 // game runs with goes to the working folder that was asked for. And SDL stays behind the layer: with the
-// flags of the game and of its tests, a file that includes SDL does not build.
+// flags of the game, of its tests and of the replay program, a file that includes SDL does not build.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,7 +95,8 @@ TEST(BuildConfiguration, GameCodeAndItsTestsDoNotBuildAgainstSdl) {
     const char* objects[] = {"CMakeFiles/zorvane_game_d.dir/sources/GameApp.cpp.o",
                              "CMakeFiles/zorvane_game_r.dir/sources/GameApp.cpp.o",
                              "tests/CMakeFiles/game_tests.dir/game/GameAppTest.cpp.o",
-                             "tests/CMakeFiles/e2e_tests.dir/e2e/ProgramLifeTest.cpp.o"};
+                             "tests/CMakeFiles/e2e_tests.dir/e2e/ProgramLifeTest.cpp.o",
+                             "tests/replay/CMakeFiles/zorvane_replay.dir/ReplayApp.cpp.o"};
     const struct {
         const char* text;
         bool builds;
