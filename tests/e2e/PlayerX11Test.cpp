@@ -1,17 +1,24 @@
 // The game in a real window on a private X server, played as a player would with xdotool: the cloud
-// follows the pointer and clicks launch puffs. A screenshot of the play screen goes to the build's
-// frames/ folder for a person to look at.
+// follows the pointer, a click launches a puff, a game ends, the cloud presses the game-over button,
+// a Korean name typed into the dialog is stored and the next game starts. Screenshots of the play
+// screen, the game-over screen and the dialog go to the test's run folder for a person to look at.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "layer/FrameCapture.h"
 #include "support/Command.h"
 #include "support/Files.h"
 #include "support/GameData.h"
@@ -20,51 +27,176 @@
 
 namespace {
 
+using testsupport::CommandOutput;
+
 void Shell(const std::string& command) {
     EXPECT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
-}
-
-// The screen's top-left 640 by 480 pixels (the game's window, without a window manager), as RGB.
-struct Shot {
-    std::vector<unsigned char> rgb;
-    bool ok = false;
-    // How many pixels of the box differ from the other shot's by more than a little.
-    int Differing(const Shot& other, int left, int top, int right, int bottom) const {
-        int n = 0;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) {
-                const size_t i = (size_t(y) * 640 + x) * 3;
-                n += std::abs(rgb[i] - other.rgb[i]) + std::abs(rgb[i + 1] - other.rgb[i + 1]) +
-                         std::abs(rgb[i + 2] - other.rgb[i + 2]) > 60;
-            }
-        }
-        return n;
-    }
-};
-
-// Takes a screenshot; with a name, also keeps it as a PNG in the build's frames/ folder.
-Shot TakeShot(const std::string& keep = "") {
-    Shot shot;
-    const std::string ppm = "shot.ppm";
-    if (std::system(("import -window root -crop 640x480+0+0 +repage -depth 8 " + ppm + " >/dev/null 2>&1").c_str()) != 0) {
-        return shot;
-    }
-    if (!keep.empty()) Shell("convert " + ppm + " " + testsupport::FramePath(keep));
-    const std::string bytes = testsupport::ReadWholeFile(ppm);
-    const std::string header = "P6\n640 480\n255\n";
-    if (bytes.compare(0, header.size(), header) != 0 || bytes.size() != header.size() + 640 * 480 * 3) return shot;
-    shot.rgb.assign(bytes.begin() + header.size(), bytes.end());
-    shot.ok = true;
-    return shot;
 }
 
 void Pointer(int x, int y) {
     Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
 }
 
-TEST(PlayerX11, TheCloudFollowsThePointerAndAClickLeavesAPuff) {
+// Asks again every 100 ms until the condition holds or the time is up; whether it held.
+bool WaitUntil(int milliseconds, const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        usleep(100000);
+    }
+}
+
+struct Box {
+    int left, top, right, bottom;
+};
+
+const Box kScreen = {0, 0, 640, 480};
+
+// Around a point of the window, 40 by 40 pixels.
+Box Around(int x, int y) {
+    return {x - 20, y - 20, x + 20, y + 20};
+}
+
+// The screen's top-left 640 by 480 pixels: the game's window, without a window manager.
+struct Shot {
+    layer::FramePixels frame;
+    bool ok = false;
+
+    int Count(const Box& b, const std::function<bool(int r, int g, int b)>& test) const {
+        int n = 0;
+        for (int y = b.top; y < b.bottom; ++y) {
+            for (int x = b.left; x < b.right; ++x) {
+                const uint32_t p = frame.At(x, y);
+                n += test(int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff));
+            }
+        }
+        return n;
+    }
+    // How many pixels of the box differ from the other shot's by more than a little.
+    int Differing(const Shot& other, const Box& b) const {
+        int n = 0;
+        for (int y = b.top; y < b.bottom; ++y) {
+            for (int x = b.left; x < b.right; ++x) {
+                const uint32_t p = frame.At(x, y), q = other.frame.At(x, y);
+                int d = 0;
+                for (int shift = 0; shift <= 16; shift += 8) d += std::abs(int(p >> shift & 0xff) - int(q >> shift & 0xff));
+                n += d > 60;
+            }
+        }
+        return n;
+    }
+    int White(const Box& b) const {
+        return Count(b, [](int r, int g, int bl) { return r > 225 && g > 225 && bl > 225; });
+    }
+    int Green(const Box& b) const {
+        return Count(b, [](int r, int g, int bl) { return g > r + 40 && g > bl + 40; });
+    }
+    int Drawn() const {
+        return Count(kScreen, [](int r, int g, int b) { return r + g + b > 60; });
+    }
+};
+
+Shot TakeShot() {
+    Shot shot;
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) return shot;
+    XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, 640, 480, AllPlanes, ZPixmap);
+    if (image != nullptr) {
+        shot.frame.width = 640;
+        shot.frame.height = 480;
+        shot.frame.argb.resize(640 * 480);
+        for (int y = 0; y < 480; ++y) {
+            for (int col = 0; col < 640; ++col) {
+                const unsigned long p = XGetPixel(image, col, y);
+                shot.frame.argb[size_t(y) * 640 + col] = 0xff000000u | uint32_t(p & 0xffffff);
+            }
+        }
+        shot.ok = image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff;
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return shot;
+}
+
+// Keeps a shot as a PNG in the folder the test runs in and says where.
+void Keep(const Shot& shot, const std::string& folder, const std::string& name, const char* what) {
+    const std::string path = folder + "/" + name;
+    EXPECT_TRUE(layer::SavePng(shot.frame, path.c_str())) << path;
+    std::printf("screenshot of %s: %s\n", what, path.c_str());
+}
+
+// The game-over screen's OK button is mostly green where the play screen shows the trunk of a tree.
+const Box kButton = {274, 248, 366, 291};
+bool ShowsGameOver(const Shot& shot) {
+    return shot.ok && shot.Green(kButton) > 92 * 43 / 3;
+}
+
+// Gives each character a key of its own on the server's keyboard, as a Korean layout would, so that
+// xdotool types it with that key: a key it binds for one character and unbinds at once can be read
+// back by the game after its unbinding.
+bool BindKeys(const std::vector<unsigned>& characters) {
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) return false;
+    int low = 0, high = 0, perKey = 0;
+    XDisplayKeycodes(x, &low, &high);
+    KeySym* map = XGetKeyboardMapping(x, KeyCode(low), high - low + 1, &perKey);
+    size_t bound = 0;
+    for (int code = high; code >= low && bound < characters.size() && map != nullptr; --code) {
+        bool unused = true;
+        for (int i = 0; i < perKey; ++i) unused = unused && map[(code - low) * perKey + i] == NoSymbol;
+        if (!unused) continue;
+        KeySym both[2] = {0x01000000ul | characters[bound], 0x01000000ul | characters[bound]};
+        XChangeKeyboardMapping(x, code, 2, both, 1);
+        ++bound;
+    }
+    if (map != nullptr) XFree(map);
+    XSync(x, False);
+    XCloseDisplay(x);
+    return bound == characters.size();
+}
+
+// The cloud goes from a quiet place A to B, the left button pressed as it leaves A or not: for how many
+// milliseconds after the cloud shows at B, A still looks otherwise than before the cloud came.
+int PlaceStaysChanged(bool press) {
+    const Box a = Around(150, 360), b = Around(400, 360);
+    Pointer(400, 360);
+    Shot before, shot;
+    WaitUntil(5000, [&] {
+        Shot last = before;
+        usleep(150000);
+        before = TakeShot();
+        return last.ok && before.ok && before.Differing(last, a) < 20;
+    });
+    Pointer(150, 360);
+    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(before, a) > 100; })) << "no cloud at A";
+    const Shot atA = shot;
+    Shell(press ? "xdotool mousedown 1 mousemove 400 360" : "xdotool mousemove 400 360");
+    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(atA, b) > 100; })) << "no cloud at B";
+    const auto reached = std::chrono::steady_clock::now();
+    int changed = 0;
+    for (int elapsed = 0; elapsed < 1500;) {
+        const bool differs = TakeShot().Differing(before, a) > 100;
+        elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - reached)
+                          .count());
+        if (differs) changed = elapsed;
+        usleep(30000);
+    }
+    if (press) Shell("xdotool mouseup 1");
+    return changed;
+}
+
+std::string CurrentFolder() {
+    char* here = getcwd(nullptr, 0);
+    std::string folder = here != nullptr ? here : ".";
+    std::free(here);
+    return folder;
+}
+
+TEST(PlayerX11, APlayerPlaysAGameEntersANameAndPlaysAgain) {
     testsupport::Xvfb display;
     if (!display.Running()) GTEST_SKIP() << "no X server could be started";
+    const std::string shots = CurrentFolder();
     testsupport::TempDir dir;
     testsupport::CopyGameData(dir.Path());
     Pointer(600, 60);
@@ -75,31 +207,76 @@ TEST(PlayerX11, TheCloudFollowsThePointerAndAClickLeavesAPuff) {
         _exit(127);
     }
     ASSERT_GT(pid, 0);
-    EXPECT_NE(testsupport::CommandOutput("timeout 60 xdotool search --sync --name '^ZORVANE$' 2>/dev/null"), "");
-    sleep(3);
+    EXPECT_NE(CommandOutput("timeout 60 xdotool search --sync --name '^ZORVANE$' 2>/dev/null"), "");
+    Shot shot;
+    ASSERT_TRUE(WaitUntil(30000, [&] { return (shot = TakeShot()).ok && shot.Drawn() > 640 * 480 / 2; }))
+        << "the game drew no frame";
 
-    // The cloud follows the pointer.
+    // The cloud follows the pointer: it comes to the point, and leaves it for the next.
+    const Shot start = shot;
     Pointer(100, 100);
-    usleep(700000);
-    Shot left = TakeShot("x11-play.png");
-    ASSERT_TRUE(left.ok) << "no screenshot";
+    ASSERT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(start, Around(100, 100)) > 100; }))
+        << "no cloud came to the pointer";
+    const Shot left = shot;
+    Keep(left, shots, "x11-play.png", "the play screen");
     Pointer(540, 100);
-    usleep(700000);
-    Shot right = TakeShot();
-    EXPECT_GT(right.Differing(left, 520, 80, 560, 120), 100) << "no cloud came to the pointer";
-    EXPECT_GT(right.Differing(left, 80, 80, 120, 120), 100) << "the cloud stayed where the pointer was";
+    EXPECT_TRUE(WaitUntil(10000, [&] {
+        shot = TakeShot();
+        return shot.Differing(left, Around(540, 100)) > 100 && shot.Differing(left, Around(100, 100)) > 100;
+    })) << "the cloud did not move on with the pointer";
 
-    // A click leaves a puff where it was made, while the cloud moves on.
-    int puffs = 0;
-    for (int attempt = 0; attempt < 3 && puffs == 0; ++attempt) {
-        Pointer(540, 180);
-        usleep(500000);
-        Shot before = TakeShot();
-        Shell("xdotool mousemove 540 180 click 1 sleep 0.1 mousemove 380 180");
-        Shot after = TakeShot();
-        puffs = after.Differing(before, 525, 165, 555, 195) > 60;
+    // A press launches a puff that stays where it was made while the cloud moves on, longer than the
+    // little clouds that the cloud rains wherever it goes.
+    int withPress = 0, without = 0;
+    for (int attempt = 0; attempt < 3 && withPress < without + 200; ++attempt) {
+        without = PlaceStaysChanged(false);
+        withPress = PlaceStaysChanged(true);
     }
-    EXPECT_EQ(puffs, 1) << "no puff stayed where the click was";
+    EXPECT_GE(withPress, without + 200) << "no puff stayed where the button was pressed: the place was changed for "
+                                        << withPress << " ms with a press, " << without << " ms without";
+
+    // Left alone, a turtle crashes before long, and the game-over screen shows.
+    Pointer(600, 60);
+    ASSERT_TRUE(WaitUntil(75000, [&] { return ShowsGameOver(shot = TakeShot()); }))
+        << "no game-over screen; green in the button's box: " << shot.Green(kButton);
+    const Shot over = shot;
+    Keep(over, shots, "x11-gameover.png", "the game-over screen");
+
+    // The cloud on the button with the left button held: the name dialog.
+    Shell("xdotool mousemove 320 270 mousedown 1");
+    const std::string found =
+        CommandOutput("timeout 30 xdotool search --sync --onlyvisible --name 'Ranking!' 2>/dev/null");
+    ASSERT_NE(found, "") << "no dialog";
+    const std::string dialog = found.substr(0, found.find('\n'));
+    EXPECT_EQ(CommandOutput("timeout 10 xdotool windowfocus --sync " + dialog + " 2>&1"), "");
+    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(over, kScreen) > 20000; }))
+        << "the dialog was not drawn";
+    const Shot empty = shot;
+
+    // The player types a Korean name (the keys of a Korean layout) and presses Enter.
+    ASSERT_TRUE(BindKeys({0xAC70, 0xBD81, 0xC774})) << "no free keys on the X server";
+    Shell(std::string("xdotool type --delay 100 ") + u8"거북이");
+    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(empty, kScreen) > 100; }))
+        << "nothing typed showed in the dialog";
+    Keep(shot, shots, "x11-dialog.png", "the dialog");
+    Shell("xdotool key Return");
+    Shell("xdotool mouseup 1");
+    const std::string expected = "거북이 0 ";  // code page 949: the name, then its two numbers
+    std::string stored;
+    EXPECT_TRUE(WaitUntil(20000, [&] {
+        stored = testsupport::ReadWholeFile(dir.File("rank_data.dat"));
+        return stored.compare(0, expected.size(), expected) == 0;
+    })) << "rank_data.dat holds: " << stored;
+    EXPECT_EQ(stored.find_first_not_of("0123456789", expected.size()), std::string::npos)
+        << "a catch count follows the name: " << stored;
+
+    // The dialog goes and the next game starts: the game-over screen is gone.
+    EXPECT_TRUE(WaitUntil(20000, [] {
+        return CommandOutput("xdotool search --onlyvisible --name 'Ranking!' 2>/dev/null").empty();
+    })) << "the dialog stayed";
+    Pointer(600, 60);
+    EXPECT_TRUE(WaitUntil(20000, [&] { return (shot = TakeShot()).ok && shot.Green(kButton) < 200; }))
+        << "the game-over screen stayed";
 
     ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the game ended by itself";
     kill(pid, SIGTERM);
