@@ -120,7 +120,10 @@ public:
         }
         layer::MusicSegment* segment = new layer::MusicSegment(kind, std::move(bytes));
         // Decoded now while the mixer is open: a file that it cannot play fails here, not when played.
-        if (MixerIsOpen() && !segment->Prepare()) {
+        // A tune is decoded in the background once the sound font is known to be good.
+        if (MixerIsOpen() && kind == layer::MusicSegment::KIND_MIDI && layer::TunesDecodeInBackground()) {
+            segment->PrepareInBackground(path);
+        } else if (MixerIsOpen() && !segment->Prepare()) {
             std::string problem = std::string("the mixer cannot decode it: ") + Mix_GetError();
             layer::ReportFile("sound", path.c_str(), problem.c_str());
             segment->Release();

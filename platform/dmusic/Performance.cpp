@@ -55,9 +55,46 @@ void QuietenSynthesizer() {
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
 }
 
+// A tenth of a second of silence as a WAV file, the music that plays while a tune is decoded.
+std::vector<Uint8> SilentWave() {
+    const Uint32 samples = kSampleRate / 10, dataBytes = samples * 2;
+    std::vector<Uint8> wave(44 + dataBytes, 0);
+    auto put = [&wave](size_t at, Uint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) wave[at + size_t(i)] = Uint8(value >> (8 * i));
+    };
+    SDL_memcpy(&wave[0], "RIFF", 4);
+    put(4, 36 + dataBytes, 4);
+    SDL_memcpy(&wave[8], "WAVEfmt ", 8);
+    put(16, 16, 4);
+    put(20, 1, 2);  // PCM, one channel, 16 bits
+    put(22, 1, 2);
+    put(24, kSampleRate, 4);
+    put(28, kSampleRate * 2, 4);
+    put(32, 2, 2);
+    put(34, 16, 2);
+    SDL_memcpy(&wave[36], "data", 4);
+    put(40, dataBytes, 4);
+    return wave;
+}
+
 }  // namespace
 
 namespace layer {
+
+bool TunesDecodeInBackground() {
+    const char* fonts = Mix_GetSoundFonts();
+    if (fonts == nullptr || *fonts == '\0') return false;
+    const std::string list = fonts;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(';', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string path = list.substr(start, end - start);
+        if (path.empty() || fluid_is_soundfont(path.c_str()) == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 IUnknown* CreateDirectMusicPerformance() {
     return static_cast<IDirectMusicPerformance8*>(new Performance());
@@ -128,7 +165,13 @@ HRESULT WINAPI Performance::PlaySegmentEx(IUnknown* source, WCHAR* segmentName, 
     if (!audioOpen_) return DMUS_E_DRIVER_FAILED;
     if (!IsDownloaded(segment)) return DMUS_E_NOT_DOWNLOADED_TO_PORT;
     if (segment->GetKind() == MusicSegment::KIND_MIDI) {
-        if (Mix_PlayMusic(segment->GetMusic(), 0) != 0) return DMUS_E_DRIVER_FAILED;
+        if (tune_ != nullptr && tune_ != segment) tune_->CancelStart();
+        if (silence_ == nullptr) {
+            static const std::vector<Uint8> wave = SilentWave();  // the music reads it as it plays
+            SDL_RWops* source = SDL_RWFromConstMem(wave.data(), int(wave.size()));
+            if (source != nullptr) silence_ = Mix_LoadMUSType_RW(source, MUS_WAV, 1);
+        }
+        if (!segment->StartTune(silence_)) return DMUS_E_DRIVER_FAILED;
         tune_ = segment;
         return S_OK;
     }
@@ -148,14 +191,16 @@ HRESULT WINAPI Performance::Stop(IDirectMusicSegment* segment, IDirectMusicSegme
     layer::LogCall("stop %p", static_cast<void*>(segment));
     if (!audioOpen_) return S_OK;
     if (segment == NULL) {
+        if (tune_ != nullptr) tune_->CancelStart();
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
         return S_OK;
     }
     MusicSegment* ours = dynamic_cast<MusicSegment*>(segment);
     if (ours == NULL) return E_POINTER;
-    if (ours->GetMusic() != nullptr) {
+    if (ours->GetKind() == MusicSegment::KIND_MIDI) {
         // The mixer plays one tune at a time; it is this segment's only if this segment started it.
+        ours->CancelStart();
         if (tune_ == ours && Mix_PlayingMusic()) Mix_HaltMusic();
         return S_OK;
     }
@@ -189,8 +234,11 @@ void Performance::ApplyVolume() const {
 
 HRESULT WINAPI Performance::CloseDown() {
     if (!audioOpen_) return S_OK;
+    WaitForDecodingTunes();
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
+    if (silence_ != nullptr) Mix_FreeMusic(silence_);
+    silence_ = nullptr;
     for (MusicSegment* segment : downloaded_) {
         segment->Unload();
         segment->Release();

@@ -31,7 +31,8 @@ private:
 
     bool audioOpen_ = false;
     LONG masterVolume_ = 0;
-    const MusicSegment* tune_ = nullptr;  // the segment that last started the mixer's music
+    MusicSegment* tune_ = nullptr;  // the segment that last started the mixer's music
+    Mix_Music* silence_ = nullptr;  // plays while a tune that was started is still decoding
     std::vector<MusicSegment*> downloaded_;  // each holds a reference until CloseDown
 };
 

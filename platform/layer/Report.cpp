@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -69,6 +70,7 @@ private:
 };
 
 RepeatFilter g_filter;
+std::mutex g_reporting;  // sound decoding and the synthesizer report from threads of their own
 
 std::string WorkingFolder() {
     char* folder = getcwd(nullptr, 0);
@@ -89,10 +91,12 @@ const char* ProblemOf(const std::string& path) {
 }  // namespace
 
 void WriteOnce(const std::string& text) {
+    std::lock_guard<std::mutex> lock(g_reporting);
     g_filter.Write(text);
 }
 
 void ReportFile(const char* what, const char* path, const char* why) {
+    std::lock_guard<std::mutex> lock(g_reporting);
     static std::set<std::string> reported;
     std::string name = path != nullptr ? path : "";
     if (!reported.insert(name).second) return;

@@ -64,12 +64,13 @@ protected:
         EXPECT_EQ(segment != NULL, loads) << name;
     }
 
-    // Loads and downloads a file that must be good.
+    // Loads and downloads a file that must be good; a tune is decoded by the time it returns.
     IDirectMusicSegment8* Ready(const std::wstring& name) {
         IDirectMusicSegment8* segment = NULL;
         EXPECT_EQ(Load(name, &segment), S_OK);
         if (segment != NULL) {
             EXPECT_EQ(segment->Download(performance_), S_OK);
+            dynamic_cast<layer::MusicSegment*>(segment)->GetMusic();
         }
         return segment;
     }
@@ -176,6 +177,35 @@ TEST_F(DirectMusicTest, TuneAloneIsHeard) {
     performance_->CloseDown();
     const std::vector<int16_t> samples = testsupport::ReadSamples(dir_.File("out.raw"));
     EXPECT_GT(testsupport::Peak(samples, 0, samples.size()), 1000);
+}
+
+// A tune decodes while the program goes on: played at once it counts as playing and is heard from
+// its start once decoded; stopped before that, alone or with everything, it is never heard.
+TEST_F(DirectMusicTest, TunePlayedWhileItDecodesStartsOnceDecodedUnlessStopped) {
+    WriteSounds();
+    for (int stop : {0, 1, 2}) {  // not stopped, stopped alone, everything stopped
+        const std::string out = dir_.File("out" + std::to_string(stop) + ".raw");
+        testsupport::DiskAudio audio(out);
+        ASSERT_EQ(InitAudio(), S_OK);
+        IDirectMusicSegment8* tune = NULL;
+        ASSERT_EQ(Load(L"tune.mid", &tune), S_OK);
+        ASSERT_EQ(tune->Download(performance_), S_OK);
+        EXPECT_EQ(Play(tune), S_OK);
+        EXPECT_EQ(Mix_PlayingMusic(), 1) << stop;
+        if (stop == 1) EXPECT_EQ(performance_->Stop(tune, NULL, 0, 0), S_OK);
+        if (stop == 2) EXPECT_EQ(performance_->Stop(NULL, NULL, 0, 0), S_OK);
+        EXPECT_NE(dynamic_cast<layer::MusicSegment*>(tune)->GetMusic(), nullptr);
+        EXPECT_EQ(Mix_PlayingMusic(), stop == 0 ? 1 : 0) << stop;
+        const size_t decodedAt = testsupport::ReadSamples(out).size();
+        SDL_Delay(400);
+        performance_->CloseDown();
+        const std::vector<int16_t> samples = testsupport::ReadSamples(out);
+        if (stop == 0) {
+            EXPECT_GT(testsupport::Peak(samples, decodedAt, samples.size()), 1000);
+        } else {
+            EXPECT_EQ(testsupport::Peak(samples, 0, samples.size()), 0) << stop;
+        }
+    }
 }
 
 TEST_F(DirectMusicTest, EffectOverlapsItselfAndStopOfAllEndsEverything) {
