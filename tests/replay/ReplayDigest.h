@@ -7,7 +7,8 @@ namespace replay {
 
 class ReplayApp;
 
-// "FRAME sSCENE pPLAYING cCATCHES", then each live turtle, effect and puff; positions in 1/100 px.
+// "FRAME sSCENE pPLAYING cCATCHES", then each live turtle (slot, kind, flight state, flags), effect
+// and puff, each with its position in 1/100 px.
 std::string Digest(ReplayApp& app, int frame);
 
 // A position rounded to 1/100 pixel, as digits: "-12.35".

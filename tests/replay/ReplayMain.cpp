@@ -134,7 +134,8 @@ bool PumpMessages() {
 }
 
 const char kLegend[] =
-    "# frame sSCENE pPLAYING cCATCHES | tSLOT:KIND:STATE:FLAGS:X,Y ... | eSLOT:KIND:X,Y ... | uSLOT:X,Y ...\n";
+    "# frame sSCENE pPLAYING cCATCHES | tSLOT:KIND:STATE:FLAGS:X,Y ... | eSLOT:KIND:X,Y ... | uSLOT:X,Y ...\n"
+    "# turtle FLAGS: 1 touched, 2 updated while the game stands still, 4 knocked; STATE 0 for a walking turtle\n";
 
 }  // namespace
 

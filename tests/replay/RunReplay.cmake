@@ -78,7 +78,11 @@ if(DEFINED AIM_FRAMES)
   return()
 endif()
 
-replay_passes("replay of ${SCRIPT} does not match ${base}.digest" --expect "${base}.digest" --hint "${HINT}")
+set(hint "")
+if(NOT "${HINT}" STREQUAL "")
+  set(hint --hint "${HINT}")
+endif()
+replay_passes("replay of ${SCRIPT} does not match ${base}.digest" --expect "${base}.digest" ${hint})
 if(EXISTS "${base}.rank-after")
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files --ignore-eol "${base}.rank-after" "${WORK}/rank_data.dat"
     RESULT_VARIABLE differs)
