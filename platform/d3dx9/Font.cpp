@@ -208,14 +208,15 @@ INT WINAPI Font::DrawTextA(ID3DXSprite*, LPCSTR text, INT count, LPRECT rect, DW
 
 // The face is matched by fontconfig to an installed font that covers Korean, whatever the character
 // set asks for. The height is the cell height (ascent plus descent); a negative (character) height is
-// taken as one too, and 0 as 16. Width, mip levels, italic, precision, quality and pitch change nothing.
+// taken as one too, and 0 as 16. The weight picks the family's face as every font of the layer does.
+// Width, mip levels, italic, precision, quality and pitch change nothing.
 extern "C" HRESULT WINAPI D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT, UINT weight, UINT, BOOL,
                                           DWORD, DWORD, DWORD, DWORD, LPCSTR faceName, ID3DXFont** font) {
     if (font == NULL) return D3DERR_INVALIDCALL;
     *font = NULL;
     if (device == NULL) return D3DERR_INVALIDCALL;
     int cell = height > 0 ? height : height < 0 ? -height : 16;
-    TTF_Font* opened = layer::OpenFontByCellHeight(faceName, cell, weight >= FW_BOLD);
+    TTF_Font* opened = layer::OpenFontByCellHeight(faceName, cell, static_cast<int>(weight));
     if (opened == NULL) return E_FAIL;
     *font = new Font(static_cast<layer::Device*>(device), opened);
     return D3D_OK;

@@ -36,7 +36,7 @@ extern "C" BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPS
     size->cx = 0;
     size->cy = kSystemFontCell;
     if (count == 0) return TRUE;
-    if (dc->systemFont == nullptr) dc->systemFont = layer::OpenFontByCellHeight(kSystemFontFamily, kSystemFontCell, true);
+    if (dc->systemFont == nullptr) dc->systemFont = layer::OpenFontByCellHeight(kSystemFontFamily, kSystemFontCell, FW_BOLD);
     if (dc->systemFont == nullptr) return FALSE;
     std::string utf8 = layer::Cp949ToUtf8(text, size_t(count));
     int width = 0, height = 0;

@@ -6,7 +6,13 @@
 
 namespace layer {
 
-std::string FindFontFile(const char* family, bool bold) {
+namespace {
+
+const int kSemibold = 600;  // FW_SEMIBOLD
+
+}  // namespace
+
+std::string FindFontFile(const char* family, int weight) {
     std::string path;
     if (!FcInit()) return path;
     FcPattern* pattern = FcPatternCreate();
@@ -16,7 +22,8 @@ std::string FindFontFile(const char* family, bool bold) {
     }
     // Without the language fontconfig falls back to a font without Hangul.
     FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ko"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    // The platform draws a family of a regular and a bold face bold from semibold up.
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight >= kSemibold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -33,15 +40,24 @@ std::string FindFontFile(const char* family, bool bold) {
     return path;
 }
 
-TTF_Font* OpenFontByCellHeight(const char* family, int cellHeight, bool bold) {
-    std::string path = FindFontFile(family, bold);
-    if (path.empty() || cellHeight <= 0) return nullptr;
+namespace {
+
+// The matched font at a point size, with SDL2_ttf begun for it; null with SDL2_ttf ended on failure.
+TTF_Font* OpenMatched(const char* family, int size, int weight) {
+    if (size <= 0) return nullptr;
+    std::string path = FindFontFile(family, weight);
+    if (path.empty()) return nullptr;
     if (TTF_Init() != 0) return nullptr;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), cellHeight);
-    if (font == nullptr) {
-        TTF_Quit();
-        return nullptr;
-    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (font == nullptr) TTF_Quit();
+    return font;
+}
+
+}  // namespace
+
+TTF_Font* OpenFontByCellHeight(const char* family, int cellHeight, int weight) {
+    TTF_Font* font = OpenMatched(family, cellHeight, weight);
+    if (font == nullptr) return nullptr;
     // The cell grows with the point size; take the largest size that still fits.
     int size = cellHeight;
     while (size > 1 && TTF_FontHeight(font) > cellHeight) {
@@ -49,6 +65,11 @@ TTF_Font* OpenFontByCellHeight(const char* family, int cellHeight, bool bold) {
         TTF_SetFontSize(font, size);
     }
     return font;
+}
+
+TTF_Font* OpenFontByCharHeight(const char* family, int charHeight, int weight) {
+    // At SDL2_ttf's 72 dots an inch a point size is the em in pixels.
+    return OpenMatched(family, charHeight, weight);
 }
 
 void CloseFont(TTF_Font* font) {

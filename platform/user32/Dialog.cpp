@@ -259,21 +259,9 @@ int ToPixels(int units, int base, int per) {
 // is asked for on the platform.
 TTF_Font* OpenDialogFont(const std::string& face, int points, int weight, bool italic) {
     if (points <= 0) points = 8;
-    std::string path = layer::FindFontFile(face.c_str(), weight >= 600);
-    if (path.empty() || TTF_Init() != 0) return nullptr;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), (points * kScreenDpi + 36) / 72);
-    if (font == nullptr) {
-        TTF_Quit();
-        return nullptr;
-    }
-    if (italic) TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
+    TTF_Font* font = layer::OpenFontByCharHeight(face.c_str(), (points * kScreenDpi + 36) / 72, weight);
+    if (font != nullptr && italic) TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
     return font;
-}
-
-void CloseDialogFont(TTF_Font* font) {
-    if (font == nullptr) return;
-    TTF_CloseFont(font);
-    TTF_Quit();
 }
 
 void PlaceDialog(SDL_Window* sdl, HWND owner, DWORD style, int x, int y) {
@@ -344,7 +332,7 @@ bool Build(Dialog* d, const layer::DialogResource& resource, HWND owner) {
 
 void Destroy(Dialog* d) {
     if (d->window != NULL) layer::DestroyLayerWindow(d->window);
-    CloseDialogFont(d->font);
+    layer::CloseFont(d->font);
     g_dialogs.erase(std::remove(g_dialogs.begin(), g_dialogs.end(), d), g_dialogs.end());
 }
 

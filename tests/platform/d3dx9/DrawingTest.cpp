@@ -138,13 +138,36 @@ TEST_F(Drawing, KoreanTextDrawsInsideItsRectangleOnly) {
     EXPECT_TRUE(layer::SavePng(frame, dir_.File("text.png").c_str()));
 }
 
+// A font's weight picks its face as every font of the layer's does: from semibold (600) up the bold one.
+TEST_F(Drawing, SemiboldTextIsDrawnWithTheBoldFace) {
+    auto drawn = [&](UINT weight) {
+        ID3DXFont* font = nullptr;
+        EXPECT_EQ(D3DXCreateFontA(device_, 16, 0, weight, 0, FALSE, HANGUL_CHARSET, OUT_TT_ONLY_PRECIS, 0, 0,
+                                  "HYporM", &font),
+                  D3D_OK);
+        if (font == nullptr) return std::vector<uint32_t>();
+        Clear();
+        RECT box = {10, 10, 10, 10};
+        font->DrawTextA(NULL, "Catch \xC7\xD1\xB1\xDB", -1, &box, DT_NOCLIP, 0xffffffff);  // 한글
+        font->Release();
+        return Present().argb;
+    };
+    const std::vector<uint32_t> normal = drawn(FW_NORMAL);
+    const std::vector<uint32_t> bold = drawn(FW_BOLD);
+    ASSERT_FALSE(normal.empty());
+    ASSERT_NE(normal, bold);
+    EXPECT_EQ(drawn(FW_DONTCARE), normal);
+    EXPECT_EQ(drawn(599), normal);
+    EXPECT_EQ(drawn(600), bold);
+}
+
 // Lines are made from glyphs rendered once (or rendered whole where shaping moves a glyph) and come
 // out as SDL2_ttf renders the whole line: white text on black shows each pixel's coverage.
 TEST_F(Drawing, TextLinesComeOutAsTheFontRendersThem) {
     ID3DXFont* font = nullptr;
     ASSERT_EQ(D3DXCreateFontA(device_, 12, 0, 0, 0, FALSE, HANGUL_CHARSET, OUT_TT_ONLY_PRECIS, 0, 0, "HYporM", &font),
               D3D_OK);
-    TTF_Font* reference = layer::OpenFontByCellHeight("HYporM", 12, false);
+    TTF_Font* reference = layer::OpenFontByCellHeight("HYporM", 12, FW_DONTCARE);
     ASSERT_NE(reference, nullptr);
     const struct {
         const char* cp949;
