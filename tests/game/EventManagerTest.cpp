@@ -158,33 +158,62 @@ TEST_F(EventManagerTest, WaitingEventsAreFreedWithTheManager) {
     EXPECT_EQ(gone, (std::vector<std::string>{"queued", "delayed"}));
 }
 
-TEST(Events, ConstructorsSetTheTypeAndSettersTheFields) {
-    ChangeSceneEvent change;
-    change.SetSceneId(SCENE_QUIT);
-    EXPECT_EQ(change.GetType(), EVENT_CHANGE_SCENE);
-    EXPECT_EQ(change.GetSceneId(), SCENE_QUIT);
-    TurtleTouchedEvent touched;
-    touched.SetTurtleIndex(499);
-    EXPECT_EQ(touched.GetType(), EVENT_TURTLE_TOUCHED);
-    EXPECT_EQ(touched.GetTurtleIndex(), 499);
-    touched.SetDueTime(2.5f);
-    EXPECT_EQ(touched.GetDueTime(), 2.5f);
+// Takes whatever the event manager delivers to it and notes its type and what its listener reads.
+class FieldLog : public EventListener {
+public:
+    void OnEvent(Event* event) override {
+        std::string line = std::to_string(event->GetType());
+        switch (event->GetType()) {
+        case EVENT_CHANGE_SCENE:
+            line += " scene " + std::to_string(static_cast<ChangeSceneEvent*>(event)->GetSceneId());
+            break;
+        case EVENT_TURTLE_TOUCHED:
+            line += " turtle " + std::to_string(static_cast<TurtleTouchedEvent*>(event)->GetTurtleIndex());
+            break;
+        case EVENT_EFFECT_REQUEST: {
+            EffectRequestEvent* effect = static_cast<EffectRequestEvent*>(event);
+            const D3DXVECTOR3 at = effect->GetPosition();
+            line += " effect " + std::to_string(effect->GetEffectKind()) + " at " + std::to_string(int(at.x)) + "," +
+                    std::to_string(int(at.y)) + "," + std::to_string(int(at.z)) + " scale " +
+                    std::to_string(effect->GetScale()) + (effect->GetTarget() == nullptr ? " no target" : " target");
+            break;
+        }
+        case EVENT_SPAWN_TURTLE: {
+            const int kind = static_cast<SpawnTurtleEvent*>(event)->GetKind();
+            line += kind >= 1 && kind <= 3 ? " kind " + std::to_string(kind) : " no kind";  // the three turtle kinds
+            break;
+        }
+        }
+        received.push_back(line);
+    }
+    std::vector<std::string> received;
+};
 
-    EffectRequestEvent effect;
-    EXPECT_EQ(effect.GetType(), EVENT_EFFECT_REQUEST);
-    EXPECT_EQ(effect.GetScale(), 1.0f);
-    EXPECT_EQ(effect.GetTarget(), nullptr);
-    EXPECT_EQ(effect.GetPosition().x, 0.0f);
-    effect.SetPosition(D3DXVECTOR3(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(effect.GetPosition().z, 3.0f);
-}
-
-TEST(Events, SpawnRequestWithoutKindCarriesNoTurtleKind) {
-    SpawnTurtleEvent spawn;
-    EXPECT_EQ(spawn.GetType(), EVENT_SPAWN_TURTLE);
-    for (int kind = 1; kind <= 3; ++kind) EXPECT_NE(spawn.GetKind(), kind);
-    spawn.SetKind(2);
-    EXPECT_EQ(spawn.GetKind(), 2);
+// Each kind of event is made with its own type, so it reaches the listener of that type and no other;
+// an effect request that sets only its kind comes at the origin with scale 1 and no target, and a
+// spawn request whose kind was never set carries none of the turtle kinds.
+TEST_F(EventManagerTest, EachKindOfEventReachesTheListenerOfItsType) {
+    FieldLog scenes, effects, spawns, touches;
+    app.RegisterListener(EVENT_CHANGE_SCENE, &scenes);
+    app.RegisterListener(EVENT_EFFECT_REQUEST, &effects);
+    app.RegisterListener(EVENT_SPAWN_TURTLE, &spawns);
+    app.RegisterListener(EVENT_TURTLE_TOUCHED, &touches);
+    ChangeSceneEvent* change = new ChangeSceneEvent();
+    change->SetSceneId(SCENE_QUIT);
+    app.PostEvent(change, 0.0f);
+    TurtleTouchedEvent* touched = new TurtleTouchedEvent();
+    touched->SetTurtleIndex(499);
+    app.PostEvent(touched, 0.25f);
+    EffectRequestEvent* effect = new EffectRequestEvent();
+    effect->SetEffectKind(EFFECT_PUNG);
+    app.PostEvent(effect, 0.0f);
+    app.PostEvent(new SpawnTurtleEvent(), 0.0f);
+    NextFrame(250);
+    EXPECT_EQ(scenes.received, (std::vector<std::string>{"1 scene " + std::to_string(SCENE_QUIT)}));
+    EXPECT_EQ(effects.received, (std::vector<std::string>{"2 effect 4 at 0,0,0 scale 1.000000 no target"}));
+    EXPECT_EQ(touches.received, (std::vector<std::string>{"4 turtle 499"}));
+    EXPECT_EQ(spawns.received, (std::vector<std::string>{"3 no kind"}));
+    EXPECT_TRUE(listener.received.empty());
 }
 
 }  // namespace

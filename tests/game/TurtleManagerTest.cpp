@@ -230,6 +230,14 @@ TEST_F(TurtleManagerTest, ARequestSpawnsAtTheNextDispatch) {
     EXPECT_EQ(world->Occupied(), 1);
 }
 
+// A request whose kind was never set carries none of the turtle kinds and makes no turtle.
+TEST_F(TurtleManagerTest, ARequestWithoutAKindSpawnsNothing) {
+    Start();
+    app.PostEvent(new SpawnTurtleEvent(), 0);
+    app.DispatchEvents();
+    EXPECT_EQ(world->Occupied(), 0);
+}
+
 // The lowest free slot is taken; a removed turtle's slot reads empty until a spawn fills it again.
 TEST_F(TurtleManagerTest, ARemovedTurtlesSlotIsTheNextOneFilled) {
     Start();
