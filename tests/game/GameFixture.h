@@ -6,6 +6,7 @@
 
 #include "GameApp.h"
 #include "Scene.h"
+#include "support/Desktop.h"
 #include "winmm/LayerTime.h"
 
 namespace gametest {
@@ -18,6 +19,7 @@ inline DWORD FakeNow() {
 // The application with its current scene open to the tests.
 class TestApp : public GameApp {
 public:
+    ~TestApp() override { testsupport::EndWindow(GetHWND()); }
     Scene* CurrentScene() { return m_scene; }
     // Puts a scene of the test's own in place of the current one (which goes first).
     void PutScene(Scene* scene) {

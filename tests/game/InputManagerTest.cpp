@@ -58,7 +58,7 @@ protected:
     void TearDown() override {
         input_.Release();
         EXPECT_EQ(layer::LiveComObjects(), 0);
-        testsupport::PumpMessages();
+        testsupport::EndWindow(window_);
         app_.MainWindow::Release();
     }
     void Start() {

@@ -101,6 +101,12 @@ void PumpMessages() {
     }
 }
 
+void EndWindow(HWND window) {
+    if (!WindowOnDesktop(window)) return;
+    PushCloseBox(window);
+    PumpMessages();
+}
+
 DialogStep PressEnter() {
     return DialogStep{DialogStep::ENTER, ""};
 }

@@ -34,6 +34,13 @@ void WindowSize(HWND window, int* width, int* height);
 // Lets user32 take what is waiting, as the game's message loop does.
 void PumpMessages();
 
+// A program ends with its window: its loop runs until the window is destroyed, then the process ends.
+// Test programs hold many windows one after the other, so a test that never ran its loop to the end
+// ends its window here: closed from its close box, with the messages that follow taken up to the quit
+// message that the game's window posts, so that neither window nor quit is left to the next test.
+// Nothing when the window is gone already.
+void EndWindow(HWND window);
+
 // One thing the player does at a dialog.
 struct DialogStep {
     enum Kind { ENTER, ESCAPE, TEXT, CLOSE_BOX } kind;

@@ -8,6 +8,7 @@
 #include "GraphicsDevice.h"
 #include "TextureManager.h"
 #include "layer/FrameCapture.h"
+#include "support/Desktop.h"
 #include "support/TempDir.h"
 
 namespace testsupport {
@@ -22,6 +23,7 @@ protected:
     void TearDown() override {
         textures_.Release();
         graphics_.Release();
+        EndWindow(app_.GetHWND());
     }
     layer::FramePixels Frame() {
         layer::FramePixels frame;
