@@ -69,7 +69,7 @@ private:
 class Texture final : public ComObject<IDirect3DTexture9> {
 public:
     // A texture of width x height texels with levels levels (0: down to 1 x 1), for a loader to fill:
-    // ClearBeyond, its picture into LoadingTexels, then MakeLevels. Null when a side is 0 or above the
+    // SetPictureSize, its picture into LoadingTexels, then MakeLevels. Null when a side is 0 or above the
     // device's maximum, or when its memory cannot be had. Holds a reference on the device.
     static Texture* Create(Device* device, UINT width, UINT height, UINT levels);
 
@@ -82,25 +82,43 @@ public:
     UINT Width() const { return UINT(levels_[0].width); }
     UINT Height() const { return UINT(levels_[0].height); }
     bool Locked() const { return locked_ >= 0; }
-    // Makes level 0 transparent black outside its top-left width x height texels.
-    void ClearBeyond(UINT width, UINT height);
+    // Level 0's texels beyond its top-left width x height are transparent black, as every texel of
+    // a new texture is: what MakeLevels need not look at.
+    void SetPictureSize(UINT width, UINT height);
     // Level 0's texels, straight ARGB, for a loader to fill before it calls MakeLevels.
-    uint32_t* LoadingTexels() { return store_.get(); }
+    uint32_t* LoadingTexels() { return store_.Texels(); }
     // Premultiplies level 0, measures its rows and makes every lower level from it by box-filtered
     // halving.
     void MakeLevels();
     const TexelLevel* Levels() const { return levels_.data(); }
     int LevelCount() const { return int(levels_.size()); }
 
+    // Zeroed texel memory of the kernel's, in huge pages where it is large: a new picture's pages
+    // are then had a few at a time, not one fault for every 4 KB.
+    class Store {
+    public:
+        Store() = default;
+        ~Store();
+        Store(Store&& other) noexcept;
+        Store& operator=(Store&&) = delete;
+        bool Allocate(size_t texels);
+        uint32_t* Texels() const { return texels_; }
+
+    private:
+        uint32_t* texels_ = nullptr;
+        size_t bytes_ = 0;
+    };
+
 private:
-    Texture(Device* device, std::unique_ptr<uint32_t[]> store, std::vector<TexelLevel> levels);
+    Texture(Device* device, Store store, std::vector<TexelLevel> levels);
     ~Texture() override;
     bool Offers(REFIID) const override { return false; }
     void MeasureTop();
     uint32_t* LevelTexels(int level) { return const_cast<uint32_t*>(levels_[level].texels); }
 
     Device* device_;
-    std::unique_ptr<uint32_t[]> store_;  // every level, one after another
+    Store store_;  // every level, one after another
+    int pictureWidth_ = 0, pictureHeight_ = 0;  // of level 0, beyond which it is clear
     std::vector<TexelLevel> levels_;
     std::vector<TexelRow> rows_;  // level 0's
     std::unique_ptr<uint32_t[]> lockCopy_;  // the locked level, straight

@@ -314,8 +314,8 @@ uint32_t Unpremultiply(uint32_t argb) {
     return a << 24 | channel((argb >> 16) & 255) << 16 | channel((argb >> 8) & 255) << 8 | channel(argb & 255);
 }
 
-void MeasureRows(const uint32_t* texels, int width, int height, TexelRow* rows) {
-    for (int y = 0; y < height; ++y, texels += width) {
+void MeasureRows(const uint32_t* texels, size_t stride, int width, int height, TexelRow* rows) {
+    for (int y = 0; y < height; ++y, texels += stride) {
         TexelRow& row = rows[y];
         row = TexelRow();
         int first = 0, end = width;
@@ -340,12 +340,13 @@ void MeasureRows(const uint32_t* texels, int width, int height, TexelRow* rows) 
     }
 }
 
-void HalveLevel(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to) {
+void HalveLevel(const uint32_t* from, int fromWidth, int fromHeight, int usedWidth, int usedHeight, uint32_t* to) {
     const int width = std::max(1, fromWidth / 2), height = std::max(1, fromHeight / 2);
-    for (int y = 0; y < height; ++y) {
+    const int columns = std::min(width, (usedWidth + 1) / 2), rows = std::min(height, (usedHeight + 1) / 2);
+    for (int y = 0; y < rows; ++y, to += width - columns) {
         const uint32_t* r0 = from + size_t(std::min(2 * y, fromHeight - 1)) * fromWidth;
         const uint32_t* r1 = from + size_t(std::min(2 * y + 1, fromHeight - 1)) * fromWidth;
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < columns; ++x) {
             const int xa = std::min(2 * x, fromWidth - 1), xb = std::min(2 * x + 1, fromWidth - 1);
             const uint32_t a = r0[xa], b = r0[xb], c = r1[xa], d = r1[xb];
             // Sums of four 8-bit channels fit in 10 bits: two channels to a word, kept apart.

@@ -46,9 +46,11 @@ void DrawMaskSpan(const MaskColour& colour, const uint8_t* coverage, uint32_t* r
 uint32_t Premultiply(uint32_t argb);
 uint32_t Unpremultiply(uint32_t argb);
 void PremultiplyTexels(uint32_t* texels, size_t count);
-// Where each of the rows of a level is clear and where it is opaque.
-void MeasureRows(const uint32_t* texels, int width, int height, TexelRow* rows);
+// Where each of the height rows (width texels, stride apart) of a level is clear and where opaque.
+void MeasureRows(const uint32_t* texels, size_t stride, int width, int height, TexelRow* rows);
 // The next level of a mip chain: each texel the box average of the 2 x 2 (or 2 x 1) texels under it.
-void HalveLevel(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to);
+// Only the texels over the top-left usedWidth x usedHeight of from are made: the rest of from is
+// clear, and so is the rest of to already.
+void HalveLevel(const uint32_t* from, int fromWidth, int fromHeight, int usedWidth, int usedHeight, uint32_t* to);
 
 }  // namespace layer

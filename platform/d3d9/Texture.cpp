@@ -1,4 +1,7 @@
 // d3d9: textures (IDirect3DTexture9) with their mip chains, texels in memory for the compositor.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -21,19 +24,61 @@ Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levels) {
         total += size_t(w) * h;
         if ((w == 1 && h == 1) || chain.size() == levels) break;
     }
-    std::unique_ptr<uint32_t[]> store(new (std::nothrow) uint32_t[total]);  // filled by the loader
-    if (store == nullptr) return nullptr;
+    Store store;  // filled by the loader
+    if (!store.Allocate(total)) return nullptr;
     size_t offset = 0;
     for (TexelLevel& level : chain) {
-        level.texels = store.get() + offset;
+        level.texels = store.Texels() + offset;
         offset += size_t(level.width) * level.height;
     }
     return new (std::nothrow) Texture(device, std::move(store), std::move(chain));
 }
 
-Texture::Texture(Device* device, std::unique_ptr<uint32_t[]> store, std::vector<TexelLevel> levels)
+Texture::Texture(Device* device, Store store, std::vector<TexelLevel> levels)
     : device_(device), store_(std::move(store)), levels_(std::move(levels)) {
     device_->AddRef();
+    pictureWidth_ = levels_[0].width;
+    pictureHeight_ = levels_[0].height;
+}
+
+namespace {
+
+const size_t kHugePage = size_t(2) << 20;
+
+}  // namespace
+
+bool Texture::Store::Allocate(size_t texels) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t bytes = (texels * sizeof(uint32_t) + page - 1) / page * page;
+    if (bytes < kHugePage) {
+        void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED) return false;
+        texels_ = static_cast<uint32_t*>(at);
+        bytes_ = bytes;
+        return true;
+    }
+    // Mapped a huge page larger, then cut to start on a huge page.
+    const size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* at = mmap(nullptr, whole + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) return false;
+    uint8_t* start = static_cast<uint8_t*>(at);
+    uint8_t* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
+    if (aligned > start) munmap(start, size_t(aligned - start));
+    const size_t after = size_t(start + whole + kHugePage - (aligned + whole));
+    if (after > 0) munmap(aligned + whole, after);
+    madvise(aligned, whole, MADV_HUGEPAGE);  // only advice: without it the pages are small
+    texels_ = reinterpret_cast<uint32_t*>(aligned);
+    bytes_ = whole;
+    return true;
+}
+
+Texture::Store::Store(Store&& other) noexcept : texels_(other.texels_), bytes_(other.bytes_) {
+    other.texels_ = nullptr;
+    other.bytes_ = 0;
+}
+
+Texture::Store::~Store() {
+    if (texels_ != nullptr) munmap(texels_, bytes_);
 }
 
 Texture::~Texture() {
@@ -41,27 +86,30 @@ Texture::~Texture() {
     device_->Release();
 }
 
-void Texture::ClearBeyond(UINT width, UINT height) {
-    uint32_t* top = LevelTexels(0);
-    const size_t w = size_t(levels_[0].width), h = size_t(levels_[0].height);
-    const size_t columns = std::min<size_t>(width, w), rows = std::min<size_t>(height, h);
-    for (size_t y = 0; y < rows; ++y) std::memset(top + y * w + columns, 0, (w - columns) * sizeof(uint32_t));
-    std::memset(top + rows * w, 0, (h - rows) * w * sizeof(uint32_t));
+void Texture::SetPictureSize(UINT width, UINT height) {
+    pictureWidth_ = int(std::min<UINT>(width, UINT(levels_[0].width)));
+    pictureHeight_ = int(std::min<UINT>(height, UINT(levels_[0].height)));
 }
 
 void Texture::MeasureTop() {
-    rows_.resize(size_t(levels_[0].height));
-    MeasureRows(levels_[0].texels, levels_[0].width, levels_[0].height, rows_.data());
+    rows_.assign(size_t(levels_[0].height), TexelRow());  // beyond the picture: clear
+    MeasureRows(levels_[0].texels, size_t(levels_[0].width), pictureWidth_, pictureHeight_, rows_.data());
     levels_[0].rows = rows_.data();
 }
 
+// Only the picture's part of each level is worked on: the rest is clear, and a box of clear texels
+// halves to a clear texel.
 void Texture::MakeLevels() {
     uint32_t* top = LevelTexels(0);
-    const size_t count = size_t(levels_[0].width) * levels_[0].height;
-    PremultiplyTexels(top, count);
+    const int width = levels_[0].width;
+    for (int y = 0; y < pictureHeight_; ++y) PremultiplyTexels(top + size_t(y) * width, size_t(pictureWidth_));
     MeasureTop();
+    int pw = pictureWidth_, ph = pictureHeight_;
     for (size_t i = 1; i < levels_.size(); ++i) {
-        HalveLevel(levels_[i - 1].texels, levels_[i - 1].width, levels_[i - 1].height, LevelTexels(int(i)));
+        const TexelLevel& from = levels_[i - 1];
+        HalveLevel(from.texels, from.width, from.height, pw, ph, LevelTexels(int(i)));
+        pw = std::min(levels_[i].width, (pw + 1) / 2);
+        ph = std::min(levels_[i].height, (ph + 1) / 2);
     }
 }
 
@@ -112,7 +160,11 @@ HRESULT WINAPI Texture::UnlockRect(UINT level) {
         uint32_t* texels = LevelTexels(locked_);
         const size_t count = size_t(levels_[level].width) * levels_[level].height;
         for (size_t i = 0; i < count; ++i) texels[i] = Premultiply(lockCopy_[i]);
-        if (level == 0) MeasureTop();
+        if (level == 0) {
+            pictureWidth_ = levels_[0].width;  // what was written may lie anywhere
+            pictureHeight_ = levels_[0].height;
+            MeasureTop();
+        }
     }
     lockCopy_.reset();
     locked_ = -1;

@@ -1,3 +1,4 @@
+#include "/tmp/ztime.h"
 // d3dx9: textures from picture files (D3DXCreateTextureFromFileExA), DDS only, on POSIX file calls.
 #include <d3dx9.h>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "d3d9/Objects.h"
 #include "d3dx9/DdsReader.h"
@@ -59,6 +61,29 @@ UINT TextureSide(UINT asked, UINT picture) {
     return asked;
 }
 
+// The picture's top level read and decoded a slice of rows at a time (of blocks of four rows when
+// compressed) through one buffer that is kept: no buffer as large as the file is made for each one.
+bool DecodeInSlices(const PictureFile& file, const layer::DdsHeader& header, uint32_t* texels, size_t pitch) {
+    static thread_local std::vector<uint8_t> buffer;
+    const size_t kSliceBytes = size_t(256) << 10;
+    const UINT unitRows = header.compressed ? 4 : 1;
+    const UINT units = (header.height + unitRows - 1) / unitRows;
+    const size_t unitBytes = size_t(header.dataBytes / units);
+    const UINT unitsASlice = UINT(std::max<size_t>(1, kSliceBytes / unitBytes));
+    if (buffer.size() < size_t(unitsASlice) * unitBytes) buffer.resize(size_t(unitsASlice) * unitBytes);
+    for (UINT unit = 0; unit < units; unit += unitsASlice) {
+        const UINT count = std::min(unitsASlice, units - unit);
+        if (!file.Read(layer::kDdsHeaderBytes + uint64_t(unit) * unitBytes, buffer.data(), size_t(count) * unitBytes)) {
+            return false;
+        }
+        layer::DdsHeader slice = header;
+        slice.height = std::min(header.height - unit * unitRows, count * unitRows);
+        slice.dataBytes = uint64_t(count) * unitBytes;
+        layer::DecodeDdsTopLevel(slice, buffer.data(), texels + size_t(unit) * unitRows * pitch, pitch);
+    }
+    return true;
+}
+
 }  // namespace
 
 // The picture is never scaled, whatever the filter: it lies at one texel per pixel at the texture's
@@ -71,6 +96,7 @@ extern "C" HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device,
                                                        UINT height, UINT mipLevels, DWORD, D3DFORMAT, D3DPOOL,
                                                        DWORD, DWORD, D3DCOLOR, D3DXIMAGE_INFO* srcInfo,
                                                        PALETTEENTRY*, IDirect3DTexture9** texture) {
+    ZvTime zvt("texture");
     if (texture == NULL) return D3DERR_INVALIDCALL;
     *texture = NULL;
     if (device == NULL || srcFile == NULL) return D3DERR_INVALIDCALL;
@@ -89,14 +115,10 @@ extern "C" HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device,
     layer::Texture* made =
         layer::Texture::Create(static_cast<layer::Device*>(device), textureWidth, textureHeight, levels);
     if (made == NULL) return E_OUTOFMEMORY;
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size_t(header.dataBytes)]);
-    if (bytes == nullptr || !file.Read(sizeof(head), bytes.get(), size_t(header.dataBytes))) {
-        made->Release();
-        return bytes == nullptr ? E_OUTOFMEMORY : D3DXERR_INVALIDDATA;
-    }
-    made->ClearBeyond(header.width, header.height);
+    made->SetPictureSize(header.width, header.height);
+    bool read = true;
     if (textureWidth >= header.width && textureHeight >= header.height) {
-        layer::DecodeDdsTopLevel(header, bytes.get(), made->LoadingTexels(), textureWidth);
+        read = DecodeInSlices(file, header, made->LoadingTexels(), textureWidth);
     } else {
         // A texture asked smaller than its picture keeps the picture's top-left part.
         std::unique_ptr<uint32_t[]> whole(new (std::nothrow) uint32_t[size_t(header.width) * header.height]);
@@ -104,12 +126,16 @@ extern "C" HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device,
             made->Release();
             return E_OUTOFMEMORY;
         }
-        layer::DecodeDdsTopLevel(header, bytes.get(), whole.get(), header.width);
+        read = DecodeInSlices(file, header, whole.get(), header.width);
         UINT rows = std::min(header.height, textureHeight), columns = std::min(header.width, textureWidth);
-        for (UINT y = 0; y < rows; ++y) {
+        for (UINT y = 0; read && y < rows; ++y) {
             std::memcpy(made->LoadingTexels() + size_t(y) * textureWidth, whole.get() + size_t(y) * header.width,
                         columns * sizeof(uint32_t));
         }
+    }
+    if (!read) {
+        made->Release();
+        return D3DXERR_INVALIDDATA;
     }
     made->MakeLevels();
     if (srcInfo != NULL) {

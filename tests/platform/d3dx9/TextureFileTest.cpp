@@ -117,6 +117,33 @@ TEST_F(TextureFile, RefusesPipesShortFilesAndPicturesLargerThanTheDevicesLargest
     }
 }
 
+// A picture smaller than its power-of-two texture: its lower levels average it with the clear texels
+// beyond it, so the boxes over its last column and row are partly clear and those past it all clear.
+TEST_F(TextureFile, MipLevelsOfAPictureSmallerThanItsTextureFadeAtItsEdges) {
+    ddswriter::Header h = Rgb32(5, 3);
+    ASSERT_TRUE(ddswriter::WriteFile(dir_.File("odd.dds"),
+                                     ddswriter::Write(h, ddswriter::Pixels(std::vector<uint32_t>(15, 0xffffff), 32))));
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(Load(dir_.File("odd.dds"), &texture), D3D_OK);
+    ASSERT_EQ(texture->GetLevelCount(), 4u);  // 8 x 4, 4 x 2, 2 x 1, 1 x 1
+    const struct {
+        UINT level;
+        std::vector<uint32_t> texels;
+    } levels[] = {
+        {1, {0xffffffff, 0xffffffff, 0x80ffffff, 0, 0x80ffffff, 0x80ffffff, 0x40ffffff, 0}},
+        {2, {0xc0ffffff, 0x30ffffff}},
+        {3, {0x78ffffff}},  // a single row is its own row below
+    };
+    for (const auto& l : levels) {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(l.level, &locked, NULL, D3DLOCK_READONLY), D3D_OK);
+        for (size_t i = 0; i < l.texels.size(); ++i) {
+            EXPECT_EQ(static_cast<const uint32_t*>(locked.pBits)[i], l.texels[i]) << "level " << l.level << ", " << i;
+        }
+        ASSERT_EQ(texture->UnlockRect(l.level), D3D_OK);
+    }
+}
+
 // Textures get the whole chain down to 1 x 1, each level the box average of the one above, taken
 // with premultiplied alpha: a transparent texel does not darken the colour of its neighbours.
 TEST_F(TextureFile, MipLevelsAreBoxFilteredWithPremultipliedAlpha) {
