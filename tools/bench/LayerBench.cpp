@@ -21,29 +21,16 @@
 
 #include "d3d9/Objects.h"
 #include "d3dx9/DdsReader.h"
+#include "Timing.h"
 #include "layer/Presenting.h"
 #include "user32/LayerWindow.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-};
-
-Figures Summarise(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    Figures f;
-    f.median = times[times.size() / 2];
-    f.p99 = times[std::min(times.size() - 1, size_t(std::ceil(times.size() * 0.99)) - 1)];
-    return f;
-}
+using bench::Clock;
+using bench::Figures;
+using bench::Ms;
+using bench::Summarise;
 
 // One sprite as GraphicsDevice::DrawSprite hands it over.
 struct SpriteCall {

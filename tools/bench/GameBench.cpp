@@ -1,0 +1,203 @@
+// zorvane_bench CASE RENDERER: frames per second of the real game loop (GameApp's frame over every
+// manager, update and draw, with the message pump), presenting unpaced, in a folder that holds the
+// game's pictures and sounds.
+//   CASE typical: 40 seconds of games; early in each the player aims at the falling turtles and clicks
+//        ahead of them, then leaves the mouse until a crash; at each game over the cloud holds the
+//        button, the dialog is answered with a name and the next game starts.
+//   CASE full: 300 frames with every pool topped up before each: 500 turtles, 500 effects, 50 click puffs.
+//   RENDERER opengl: the window's frames go through SDL's OpenGL renderer; software: SDL's own window
+//        surface (on SDL's dummy video, without a display, the only one).
+// Before the case the same run measures a baseline: frames that only clear and present. One line a
+// figure:
+//   bench CASE RENDERER fps=MEDIAN p99_ms=P99 x_present=RATIO frames=N game_overs=G
+//   bench CASE RENDERER present_fps=MEDIAN present_p99_ms=P99
+//   bench CASE RENDERER first_frame_ms=MS
+//   bench CASE RENDERER peak_rss_mb=MB
+// RENDERER in the lines is what SDL ended up with (the requested one, or "software" when the other is
+// not available), with "-dummy" when there is no display.
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "ClickPuff.h"
+#include "CloudCursor.h"
+#include "EffectManager.h"
+#include "EffectRequestEvent.h"
+#include "GameApp.h"
+#include "GameOverScene.h"
+#include "GraphicsDevice.h"
+#include "ReplayAim.h"
+#include "Timing.h"
+#include "Turtle.h"
+#include "TurtleManager.h"
+#include "layer/Presenting.h"
+#include "support/Desktop.h"
+#include "support/FramePointer.h"
+#include "user32/LayerWindow.h"
+
+namespace {
+
+using bench::Clock;
+using bench::Figures;
+using bench::Ms;
+using bench::Summarise;
+
+// The typical player: for the first seconds of each game the cloud goes ahead of the falling turtles
+// and clicks there, then the mouse is left alone until a turtle crashes; on the game-over screen the
+// cloud goes onto the button and holds it, and the dialog is answered with a name.
+class Player {
+public:
+    explicit Player(HWND window)
+        : window_(window), answer_(window, {testsupport::TypeText("bench"), testsupport::PressEnter()}) {}
+
+    void Step(float now) {
+        replay::Input next = last_;
+        next.left = false;
+        if (GameOverScene::GetInstance() != NULL) {
+            next.x = 320;
+            next.y = 270;
+            next.left = true;
+            over_ = true;
+        } else {
+            if (over_) started_ = now;
+            over_ = false;
+            if (now - started_ < kAimingSeconds) next = aim_.Next(last_);
+        }
+        testsupport::PointAtFramePixel(window_, next.x, next.y);
+        if (next.left != last_.left) testsupport::PushDiButton(0, next.left);
+        last_ = next;
+    }
+    int GameOvers() const { return answer_.Answered(); }
+
+private:
+    static constexpr float kAimingSeconds = 8.0f;
+
+    HWND window_;
+    replay::Aim aim_;
+    replay::Input last_;
+    testsupport::DialogAnswer answer_;
+    bool over_ = false;
+    float started_ = 0.0f;
+};
+
+// Tops every pool up: turtles of the three kinds over the sky, white clouds, and puffs launched by
+// presses of the cloud's button away from the game-over button.
+void FillPools(int frame) {
+    TurtleManager* turtles = TurtleManager::GetInstance();
+    for (int slot = 0; slot < TURTLE_SLOTS; ++slot) {
+        if (turtles->GetTurtle(slot) == NULL) {
+            turtles->Spawn(1 + (slot + frame) % 3, 40.0f + (slot * 37) % 560, 40.0f + (slot * 53) % 380, 0);
+        }
+    }
+    EffectManager* effects = EffectManager::GetInstance();
+    for (int slot = 0; slot < EFFECT_SLOTS; ++slot) {
+        if (effects->GetEffect(slot) == NULL) {
+            const D3DXVECTOR3 at(20.0f + (slot * 29) % 600, 20.0f + (slot * 31) % 440, 0);
+            effects->CreateEffect(EFFECT_WHITE_CLOUD, at, 0.5f, NULL);
+        }
+    }
+    CloudCursor* cursor = CloudCursor::GetInstance();
+    DIMOUSESTATE pressed = {}, released = {};
+    pressed.rgbButtons[0] = 0x80;
+    for (int i = 0; i < CLICK_PUFFS; ++i) {
+        if (cursor->GetPuff(i)->IsAlive()) continue;
+        cursor->OnMouse(pressed);
+        cursor->OnMouse(released);
+    }
+}
+
+// What SDL shows the window's frames with: its renderer's name, or "software" for its own surface.
+std::string RendererOf(HWND window) {
+    SDL_Window* sdl = layer::SdlWindowOf(window);
+    SDL_Renderer* renderer = sdl != NULL ? SDL_GetRenderer(sdl) : NULL;
+    SDL_RendererInfo info;
+    std::string name = renderer != NULL && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "software";
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != NULL && strcmp(driver, "dummy") == 0) name += "-dummy";
+    return name;
+}
+
+double PeakRssMb() {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point started = Clock::now();
+    const bool known = argc == 3 && (strcmp(argv[1], "typical") == 0 || strcmp(argv[1], "full") == 0) &&
+                       (strcmp(argv[2], "opengl") == 0 || strcmp(argv[2], "software") == 0);
+    if (!known) {
+        std::fprintf(stderr, "usage: zorvane_bench typical|full opengl|software, in a folder with the game's files\n");
+        return 2;
+    }
+    const std::string kind = argv[1];
+    // The layer shows frames on SDL's window surface; SDL makes that surface through the renderer
+    // named here. Nothing waits for the display.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", argv[2], 1);
+    setenv("SDL_RENDER_VSYNC", "0", 1);
+    layer::SetPacing(false);
+
+    GameApp* app = new GameApp();
+    if (!app->Init()) {
+        std::fprintf(stderr, "zorvane_bench: the game did not start\n");
+        return 1;
+    }
+    srand(20261215);
+    app->Frame();
+    const double firstFrameMs = Ms(Clock::now() - started);
+    const std::string renderer = RendererOf(app->GetHWND());
+
+    std::vector<double> present;
+    GraphicsDevice* graphics = GraphicsDevice::GetInstance();
+    for (int i = 0; i < 300; ++i) {
+        const Clock::time_point t = Clock::now();
+        graphics->BeginFrame();
+        graphics->EndFrame();
+        present.push_back(Ms(Clock::now() - t));
+    }
+
+    // The typical case runs for 40 seconds of game time, the full one for 300 frames; the first 30
+    // frames warm up. The full pools are kept away from the game-over button.
+    Player player(app->GetHWND());
+    std::vector<double> times;
+    const float end = app->GetTotalTime() + 40.0f;
+    for (int frame = 0;; ++frame) {
+        if (kind == "full") {
+            if (frame >= 330) break;
+            testsupport::PointAtFramePixel(app->GetHWND(), 100, 100);
+            FillPools(frame);
+        } else {
+            if (app->GetTotalTime() >= end) break;
+            player.Step(app->GetTotalTime());
+        }
+        const int answered = player.GameOvers();
+        const Clock::time_point t = Clock::now();
+        testsupport::PumpMessages();
+        app->Frame();
+        // A frame that ran the name dialog waited for it: it is not one of the loop's.
+        if (frame >= 30 && player.GameOvers() == answered) times.push_back(Ms(Clock::now() - t));
+    }
+    const int gameOvers = player.GameOvers();
+    app->Shutdown();
+    delete app;
+
+    const Figures f = Summarise(times), p = Summarise(present);
+    const char* c = kind.c_str();
+    const char* r = renderer.c_str();
+    std::printf("bench %s %s fps=%.1f p99_ms=%.2f x_present=%.2f frames=%zu game_overs=%d\n", c, r,
+                1000.0 / f.median, f.p99, f.median / p.median, times.size(), gameOvers);
+    std::printf("bench %s %s present_fps=%.1f present_p99_ms=%.2f\n", c, r, 1000.0 / p.median, p.p99);
+    std::printf("bench %s %s first_frame_ms=%.0f\n", c, r, firstFrameMs);
+    std::printf("bench %s %s peak_rss_mb=%.1f\n", c, r, PeakRssMb());
+    return 0;
+}
