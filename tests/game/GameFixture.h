@@ -6,7 +6,10 @@
 
 #include "GameApp.h"
 #include "Scene.h"
+#include "layer/Presenting.h"
 #include "support/Desktop.h"
+#include "support/GameData.h"
+#include "support/TempDir.h"
 #include "winmm/LayerTime.h"
 
 namespace gametest {
@@ -36,6 +39,23 @@ protected:
     }
     void TearDown() override { layer::SetTimeSource(nullptr); }
     void Advance(DWORD ms) { g_now += ms; }
+};
+
+// A fresh run folder with the made pictures and sounds, and frames presented without waiting for the
+// display, for tests that play many frames.
+class UnpacedGameTest : public FakeClockTest {
+protected:
+    void SetUp() override {
+        FakeClockTest::SetUp();
+        testsupport::CopyGameData(dir_.Path());
+        layer::SetPacing(false);
+    }
+    void TearDown() override {
+        layer::SetPacing(true);
+        FakeClockTest::TearDown();
+    }
+
+    testsupport::TempDir dir_;
 };
 
 }  // namespace gametest

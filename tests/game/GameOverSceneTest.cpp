@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Effect.h"
 #include "EffectManager.h"
 #include "EffectRequestEvent.h"
 #include "EventListener.h"
@@ -10,6 +11,8 @@
 #include "GameWorld.h"
 #include "PlayScene.h"
 #include "RankingTable.h"
+#include "Turtle.h"
+#include "TurtleManager.h"
 #include "support/Desktop.h"
 #include "support/Files.h"
 
@@ -66,6 +69,26 @@ protected:
     }
     std::vector<testsupport::DialogStep> Name(const char* utf8) {
         return {testsupport::TypeText(utf8), testsupport::PressEnter()};
+    }
+    // A falling turtle left to crash, and the frames until its game-over screen; the turtle stays,
+    // stopping the tune in every frame.
+    Turtle* CrashIntoGameOver() {
+        TurtleManager::GetInstance()->Spawn(TURTLE_FALLING, 320, -50, 0);
+        Turtle* crashing = TurtleManager::GetInstance()->GetTurtle(0);
+        for (int i = 0; i < 600 && GameOverScene::GetInstance() == nullptr; ++i) Frames(1, 33);
+        EXPECT_NE(GameOverScene::GetInstance(), nullptr);
+        EXPECT_FALSE(app_.IsPlaying());
+        return crashing;
+    }
+    int ButtonClouds(D3DXVECTOR3* at = nullptr) {
+        int n = 0;
+        for (int i = 0; i < EFFECT_SLOTS; ++i) {
+            Effect* effect = EffectManager::GetInstance()->GetEffect(i);
+            if (effect == nullptr || effect->GetKind() != EFFECT_BUTTON_CLOUD) continue;
+            if (at != nullptr) *at = effect->GetPosition();
+            n++;
+        }
+        return n;
     }
 };
 
@@ -152,6 +175,60 @@ TEST_F(GameOverSceneTest, TheRestartClearsTheGameAndReadsTheRankingAgain) {
     EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "Lee 0 9\nPark 0 4");
     Frames(1);
     EXPECT_NE(dynamic_cast<PlayScene*>(app_.CurrentScene()), nullptr);
+    Hold(false);
+}
+
+// The crashed turtle stops the tune in every frame until the restart deletes it, ahead of the turtles'
+// update in that frame: the tune that the new sky starts plays on.
+TEST_F(GameOverSceneTest, TheCrashedTurtleIsGoneBeforeItCanStopTheNewTune) {
+    Start();
+    Turtle* crashed = CrashIntoGameOver();
+    ASSERT_TRUE(crashed != nullptr && crashed->keepUpdating);
+    CloudOn(320, 270);
+    size_t mark = calls_.size();
+    Frames(1);
+    ASSERT_EQ(Sounds(mark), Lines{"stop tune"}) << "the crashed turtle, still there";
+
+    testsupport::DialogAnswer answer(app_.GetHWND(), Name("Choi"));
+    mark = calls_.size();
+    Hold(true);
+    Frames(2);
+    EXPECT_EQ(answer.Answered(), 1);
+    EXPECT_EQ(Sounds(mark), (Lines{"stop tune", "dialog 131", "stop tune", "play tune"}))
+        << "the frame before the press still had the crashed turtle";
+    for (int slot = 0; slot < TURTLE_SLOTS; ++slot) EXPECT_EQ(TurtleManager::GetInstance()->GetTurtle(slot), nullptr);
+    mark = calls_.size();
+    Frames(60);
+    EXPECT_EQ(Sounds(mark), Lines{});
+    Hold(false);
+}
+
+// The hover reset the count of clouds posted, so the restart's own update posts one more; it comes to
+// the new game, where no game-over scene is, and fades and rises until its 0.4 s are over.
+TEST_F(GameOverSceneTest, TheOneButtonCloudPostedAfterTheRestartFadesOverTheNewGame) {
+    Start();
+    EnterGameOver();
+    CloudOn(320, 270);
+    testsupport::DialogAnswer answer(app_.GetHWND(), Name("Jung"));
+    Hold(true);
+    Frames(2);
+    ASSERT_EQ(answer.Answered(), 1);
+    ASSERT_EQ(ButtonClouds(), 0);
+
+    Frames(1);  // the new play scene, then the request
+    ASSERT_NE(dynamic_cast<PlayScene*>(app_.CurrentScene()), nullptr);
+    D3DXVECTOR3 at;
+    ASSERT_EQ(ButtonClouds(&at), 1);
+    int alive = 16;  // milliseconds of frame time it has seen
+    while (alive < 1000) {
+        const float before = at.y;
+        Frames(1, 20);
+        if (ButtonClouds(&at) == 0) break;
+        EXPECT_LT(at.y, before) << alive;
+        alive += 20;
+    }
+    EXPECT_GE(alive, 380);
+    EXPECT_LT(alive, 400);
     Hold(false);
 }
 

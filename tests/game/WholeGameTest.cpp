@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 
 #include "BackgroundHolder.h"
 #include "ClickPuff.h"
 #include "CloudCursor.h"
 #include "EffectManager.h"
+#include "FreeFallAim.h"
 #include "GameFixture.h"
 #include "GameOverScene.h"
 #include "SkyBackground.h"
@@ -56,41 +56,13 @@ private:
 
 // The whole game, headless, on the fake clock: a falling turtle asked for every 1.5 s beside the
 // game's own spawns, and the pointer put on a turtle in free fall and clicked, as a player would.
-class WholeGameTest : public gametest::FakeClockTest {
+class WholeGameTest : public gametest::UnpacedGameTest {
 protected:
-    void SetUp() override {
-        FakeClockTest::SetUp();
-        testsupport::CopyGameData(dir_.Path());
-        layer::SetPacing(false);
-    }
-    void TearDown() override {
-        layer::SetPacing(true);
-        FakeClockTest::TearDown();
-    }
     void AskForFallingTurtle() {
         SpawnTurtleEvent* spawn = new SpawnTurtleEvent();
         spawn->SetKind(TURTLE_FALLING);
         spawn->SetPosition(D3DXVECTOR3(320, -50, 0));
         app_.PostEvent(spawn, 0);
-    }
-    // The lowest turtle that fell fast since the last frame, with where it will be two frames on.
-    bool FreeFallTarget(D3DXVECTOR3* aim) {
-        bool found = false;
-        std::map<Turtle*, D3DXVECTOR3> now;
-        for (int slot = 0; slot < TURTLE_SLOTS; ++slot) {
-            Turtle* turtle = TurtleManager::GetInstance()->GetTurtle(slot);
-            if (turtle == nullptr || turtle->kind == TURTLE_WALKING) continue;
-            const D3DXVECTOR3 head = turtle->head->GetPosition();
-            now[turtle] = head;
-            auto before = last_.find(turtle);
-            if (before == last_.end()) continue;
-            const D3DXVECTOR3 step = head - before->second;
-            if (step.y < 80 * kFrame / 1000.0f || head.y < 40 || head.y > 380) continue;
-            if (!found || head.y > aim->y) *aim = head + step * 2;
-            found = true;
-        }
-        last_ = now;
-        return found;
     }
     int LiveEffects() {
         int live = 0;
@@ -98,9 +70,8 @@ protected:
         return live;
     }
 
-    testsupport::TempDir dir_;
     gametest::TestApp app_;
-    std::map<Turtle*, D3DXVECTOR3> last_;
+    gametest::FreeFallAim aim_{kFrame};
 };
 
 TEST_F(WholeGameTest, ClicksOverFallingTurtlesCatchSome) {
@@ -114,7 +85,7 @@ TEST_F(WholeGameTest, ClicksOverFallingTurtlesCatchSome) {
         if (frame % 45 == 5) AskForFallingTurtle();  // every 1.5 s
         const bool gameOver = GameOverScene::GetInstance() != nullptr;
         D3DXVECTOR3 aim;
-        if (pressing == 0 && !gameOver && FreeFallTarget(&aim)) {
+        if (pressing == 0 && !gameOver && aim_.Next(&aim)) {
             pointer.MoveTo(aim.x, aim.y);
             pressing = 2;
         } else if (pressing == 2) {
@@ -125,7 +96,7 @@ TEST_F(WholeGameTest, ClicksOverFallingTurtlesCatchSome) {
             testsupport::PushDiButton(0, false);
             pressing = 0;
         } else {
-            FreeFallTarget(&aim);
+            aim_.Next(&aim);
         }
         testsupport::PumpMessages();
         Advance(kFrame);
