@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
-#include "layer/CallLog.h"
-#include "support/GameData.h"
-#include "support/TempDir.h"
+#include "FreeFallAim.h"
+#include "GameWorld.h"
+#include "Turtle.h"
+#include "TurtleManager.h"
 
 namespace {
 
-using gametest::FakeClockTest;
-using gametest::TestApp;
 using Lines = std::vector<std::string>;
 
 std::string Word(const std::string& line, int n) {
@@ -31,34 +29,46 @@ std::string Leading(const std::string& text) {
     return text.substr(0, digit);
 }
 
-// What the platform saw of the game: start-up calls, and each presented frame as the run of pictures
-// and texts it drew, one entry for each run of draws from one texture.
+// One frame as the platform saw it: the calls of its updates (input read, the pointer asked for,
+// sounds played and stopped, dialogs), then its drawing as one entry for each run of draws from one
+// texture and each text, up to the present.
+struct FrameCalls {
+    Lines updates;
+    Lines draws;
+    Lines texts;  // whole, as drawn
+};
+
+// What the platform saw of the game: the start-up calls, up to the mark, and then every frame.
 struct Composition {
-    explicit Composition(const Lines& log) {
+    Composition(const Lines& log, size_t started) {
         std::map<std::string, std::string> files;  // texture or sound pointer -> file name
-        Lines* frame = nullptr;
-        for (const std::string& line : log) {
+        bool drawing = false;
+        for (size_t i = 0; i < log.size(); ++i) {
+            const std::string& line = log[i];
             const std::string kind = Word(line, 0);
             if (kind == "texture" || kind == "sound") files[Word(line, 2)] = Word(line, 1);
-            if (kind == "clear") {
-                frames.emplace_back();
-                frame = &frames.back();
-            }
             std::string entry = line;
             if (kind == "texture" || kind == "sound") entry = kind + " " + Word(line, 1);
             if (kind == "sprite") entry = files[Word(line, 1)];
             if (kind == "text") entry = "text " + Leading(Word(line, 4));
             if (kind == "play" || kind == "stop") entry = kind + " " + files[Word(line, 1)];
-            if (frame == nullptr) {
+            if (i < started) {
                 startup.push_back(entry);
                 continue;
             }
-            if (kind == "sprite" || kind == "text" || kind == "present") {
-                if (frame->empty() || frame->back() != entry) frame->push_back(entry);
-            } else if (kind == "play" || kind == "stop" || kind == "dialog") {
-                sounds.push_back(entry);
+            if (frames.empty() || (!drawing && frames.back().draws.size() > 0)) frames.emplace_back();
+            FrameCalls& frame = frames.back();
+            if (kind == "clear") drawing = true;
+            if (!drawing) {
+                if (kind != "texture") frame.updates.push_back(entry);
+                continue;
             }
-            if (kind == "present") frame = nullptr;
+            if (kind == "text") frame.texts.push_back(line.substr(line.find("color ") + 15));
+            if (kind == "sprite" || kind == "text" || kind == "present") {
+                if (frame.draws.empty() || frame.draws.back() != entry) frame.draws.push_back(entry);
+            }
+            if (kind == "play" || kind == "stop") frame.updates.push_back(entry + " while drawing");
+            if (kind == "present") drawing = false;
         }
     }
     Lines Starting(const std::string& kind) const {
@@ -68,72 +78,183 @@ struct Composition {
         }
         return found;
     }
+    // The first frame from `from` on whose updates hold the call, or -1.
+    int FrameWith(const std::string& update, int from = 0) const {
+        for (int i = from; i < int(frames.size()); ++i) {
+            const Lines& u = frames[size_t(i)].updates;
+            if (std::find(u.begin(), u.end(), update) != u.end()) return i;
+        }
+        return -1;
+    }
 
     Lines startup;
-    std::vector<Lines> frames;
-    Lines sounds;  // played, stopped and dialogs run during the frames
+    std::vector<FrameCalls> frames;
 };
 
-class CompositionTest : public FakeClockTest {
-protected:
-    void SetUp() override {
-        FakeClockTest::SetUp();
-        testsupport::CopyGameData(dir.Path());
-        layer::LogCallsInto(&log);
+// The layer of the picture that each texture and text belongs to, back to front; the info panel
+// writes the other texts.
+int LayerOf(const std::string& entry) {
+    const struct {
+        const char* entry;
+        int layer;
+    } layers[] = {{"RbackGround-sky.dds", 0}, {"text Catch", 0},        {"wood2.dds", 1},       {"wood_back.dds", 1},
+                  {"wood_overlap.dds", 1},    {"safeLine.dds", 1},      {"tutle-data.dds", 2},  {"tutle-data2.dds", 2},
+                  {"mouse_cloud.dds", 3},     {"Effect_Fire.dds", 3},   {"Effect_Pung.dds", 3}, {"gameover.dds", 4},
+                  {"round.dds", 5},           {"cloud.dds", 6},         {"text Time:", 7},      {"present", 8}};
+    for (const auto& l : layers) {
+        if (entry == l.entry) return l.layer;
     }
-    void TearDown() override {
-        layer::LogCallsInto(nullptr);
-        FakeClockTest::TearDown();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Advance(16);
-            app.Frame();
-        }
-    }
-
-    testsupport::TempDir dir;
-    Lines log;
-    TestApp app;
-};
-
-TEST_F(CompositionTest, StartUpLoadsTheFilesAndStartsTheTuneOnce) {
-    app.Init();
-    Composition c(log);
-    EXPECT_EQ(c.Starting("sound"), (Lines{"sound bgsound.mid", "sound cloud.wav", "sound wow.wav", "sound Dog.wav"}));
-    EXPECT_EQ(c.Starting("play"), (Lines{"play bgsound.mid"}));
-    app.Shutdown();
+    return entry.compare(0, 5, "text ") == 0 ? 5 : -1;
 }
 
-TEST_F(CompositionTest, EveryFrameDrawsBackToFrontAndPresents) {
-    app.Init();
-    srand(1);  // the first turtle asked for is a parachute turtle
-    Frames(3);
-    app.Shutdown();
-    Composition c(log);
-    ASSERT_EQ(c.frames.size(), 3u);
-    // The cloud cursor last; the rain cloud that it asks for in the first frame is drawn from the
-    // second on, among the effects. The turtles lie over the scenery and under the effects from the
-    // frame after the first spawn request, the info panel over the scene.
-    auto frame = [](bool turtle, bool rain) {
-        Lines f = {"RbackGround-sky.dds", "text Catch", "wood2.dds", "wood_back.dds", "wood_overlap.dds",
-                   "safeLine.dds"};
-        if (turtle) f.push_back("tutle-data2.dds");
-        if (rain) f.push_back("mouse_cloud.dds");
-        f.insert(f.end(), {"round.dds", "cloud.dds", "text Time:", "present"});
-        return f;
-    };
-    EXPECT_EQ(c.frames[0], frame(false, false));
-    for (int i : {1, 2}) {
-        EXPECT_TRUE(c.frames[i] == frame(true, true) || c.frames[i] == frame(false, true))
-            << i << ": " << testing::PrintToString(c.frames[i]);
+const char* const kLayerNames[] = {"sky", "wood", "turtles", "effects", "scene", "panel", "cloud cursor",
+                                   "time line", "present"};
+
+// The layers a frame drew, in its order; a layer drawn again after a later one shows twice.
+Lines LayersOf(const Lines& draws) {
+    Lines layers;
+    for (const std::string& entry : draws) {
+        int layer = LayerOf(entry);
+        std::string name = layer < 0 ? "unknown " + entry : kLayerNames[layer];
+        if (layers.empty() || layers.back() != name) layers.push_back(name);
     }
-    EXPECT_TRUE(c.sounds.empty());
-    // The arguments of the first frame's calls: the clear colour, the sky at the top left, the time line.
-    auto has = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
-    EXPECT_TRUE(has("clear ff282828"));
-    EXPECT_TRUE(has("text 0,0 color ff555555 Time:0.0    FPS:0.0"));
-    EXPECT_TRUE(has("text 510,10 color ff000000 Catch Count   0  "));
+    return layers;
+}
+
+class CompositionTest : public gametest::GameWorld {
+protected:
+    // Start-up without a frame: the log up to here is the start-up's.
+    void StartOnly() {
+        ASSERT_TRUE(app_.Init());
+        started_ = true;
+        started = calls_.size();
+    }
+    Composition Seen() { return Composition(calls_, started); }
+    bool Logged(const std::string& line) { return std::find(calls_.begin(), calls_.end(), line) != calls_.end(); }
+    std::string TextureOf(const std::string& file) {
+        for (const std::string& line : calls_) {
+            if (Word(line, 0) == "texture" && Word(line, 1) == file) return Word(line, 2);
+        }
+        return "?";
+    }
+
+    size_t started = 0;
+};
+
+TEST_F(CompositionTest, StartUpLoadsTheSoundsThenThePicturesInTheManagersOrderAndStartsTheTuneOnce) {
+    StartOnly();
+    Composition c = Seen();
+    EXPECT_EQ(c.Starting("sound"), (Lines{"sound bgsound.mid", "sound cloud.wav", "sound wow.wav", "sound Dog.wav"}));
+    // The cloud cursor, the wood, the info panel and the sky load theirs at start-up; the rest load
+    // theirs when they are first made.
+    EXPECT_EQ(c.Starting("texture"), (Lines{"texture cloud.dds", "texture wood2.dds", "texture safeLine.dds",
+                                            "texture round.dds", "texture RbackGround-sky.dds"}));
+    EXPECT_EQ(c.Starting("play"), (Lines{"play bgsound.mid"}));
+    size_t lastSound = 0, firstTexture = c.startup.size();
+    for (size_t i = 0; i < c.startup.size(); ++i) {
+        if (Word(c.startup[i], 0) == "sound") lastSound = i;
+        if (Word(c.startup[i], 0) == "texture") firstTexture = std::min(firstTexture, i);
+    }
+    EXPECT_LT(lastSound, firstTexture) << "the sound manager comes before the cloud cursor";
+}
+
+TEST_F(CompositionTest, EveryFrameUpdatesThenDrawsEachLayerOnceBackToFront) {
+    StartOnly();
+    srand(1);
+    for (int i = 0; i < 4; ++i) TurtleManager::GetInstance()->Spawn(TURTLE_PARACHUTE, 120.0f + 100 * i, 100, 0);
+    Frames(20);
+    app_.SetPlaying(false);
+    PostScene(SCENE_GAMEOVER);
+    Frames(3);
+    Composition c = Seen();
+    ASSERT_EQ(c.frames.size(), 23u);
+
+    // The cloud cursor's rain, asked for in the first frame, is among the effects from the second.
+    EXPECT_EQ(LayersOf(c.frames[0].draws),
+              (Lines{"sky", "wood", "turtles", "panel", "cloud cursor", "time line", "present"}));
+    const Lines play = {"sky", "wood", "turtles", "effects", "panel", "cloud cursor", "time line", "present"};
+    Lines over = play;
+    over.insert(over.begin() + 4, "scene");
+    for (size_t i = 1; i < 20; ++i) EXPECT_EQ(LayersOf(c.frames[i].draws), play) << "frame " << i;
+    for (size_t i = 20; i < 23; ++i) EXPECT_EQ(LayersOf(c.frames[i].draws), over) << "frame " << i;
+
+    // Every frame's updates read the input, and then the cloud cursor asks for the pointer.
+    for (size_t i = 0; i < 23; ++i) {
+        EXPECT_EQ(c.frames[i].updates, (Lines{"input keyboard", "input mouse", "cursor"})) << "frame " << i;
+    }
+}
+
+// A puff launched in one frame is first tested against the turtles in the next, and the catch that it
+// makes is heard, counted and shown: the count at once, the turtle in the info panel from the frame
+// after the touch.
+TEST_F(CompositionTest, ACatchIsHeardCountedAndShownInTheFramesAfterThePress) {
+    StartOnly();
+    srand(3);
+    TurtleManager::GetInstance()->Spawn(TURTLE_FALLING, 320, -50, 0);
+    gametest::FreeFallAim aim(33);
+    int pressing = 0;
+    for (int frame = 0; frame < 200 && CatchCount() == 0; ++frame) {
+        D3DXVECTOR3 at;
+        const bool target = aim.Next(&at);
+        if (pressing == 0 && target) {
+            PointAt(int(at.x), int(at.y));
+            pressing = 2;
+        } else if (pressing == 2) {
+            Hold(true);
+            pressing = 1;
+        } else if (pressing == 1) {
+            Hold(false);
+            pressing = 0;
+        }
+        Frames(1, 33);
+    }
+    ASSERT_EQ(CatchCount(), 1);
+    Frames(2, 33);
+    Composition c = Seen();
+    const int caught = c.FrameWith("play wow.wav");
+    ASSERT_GT(caught, 0);
+    int pressed = -1;
+    for (int f = c.FrameWith("play cloud.wav"); f >= 0 && f < caught; f = c.FrameWith("play cloud.wav", f + 1)) {
+        pressed = f;
+    }
+    ASSERT_GE(pressed, 0) << "no click before the catch";
+    EXPECT_GT(caught, pressed) << "the puff is tested from the frame after its launch";
+
+    auto counted = [&](int frame) {
+        const Lines& t = c.frames[size_t(frame)].texts;
+        return std::find(t.begin(), t.end(), "Catch Count   1  ") != t.end();
+    };
+    EXPECT_FALSE(counted(caught - 1));
+    EXPECT_TRUE(counted(caught)) << "the sky draws the count after the turtles' updates";
+    // The touch reaches the info panel with the next frame's events: from then on it draws the turtle
+    // over its dial, and the turtle's two lines of name.
+    const Lines play = {"sky", "wood", "turtles", "effects", "panel", "cloud cursor", "time line", "present"};
+    EXPECT_EQ(LayersOf(c.frames[size_t(caught)].draws), play);
+    const Lines shown = {"sky",   "wood",  "turtles",      "effects",   "panel",
+                         "turtles", "panel", "cloud cursor", "time line", "present"};
+    for (int frame : {caught + 1, caught + 2}) {
+        EXPECT_EQ(LayersOf(c.frames[size_t(frame)].draws), shown) << frame;
+        const Lines& t = c.frames[size_t(frame)].texts;
+        ASSERT_EQ(t.size(), 4u) << "the count, both name lines, the time";
+        EXPECT_EQ(t[0], "Catch Count   1  ");
+        EXPECT_EQ(t[2], std::string(TurtleManager::GetInstance()->GetTurtle(0)->GetName()) + " 거북이");
+        EXPECT_EQ(t[3].compare(0, 5, "Time:"), 0);
+    }
+}
+
+TEST_F(CompositionTest, TheDrawCallsCarryTheGamesArguments) {
+    StartOnly();
+    Frames(2);
+    PostScene(SCENE_GAMEOVER);
+    Frames(1);
+    EXPECT_TRUE(Logged("clear ff282828"));
+    EXPECT_TRUE(Logged("text 0,0 color ff555555 Time:0.0    FPS:0.0"));
+    EXPECT_TRUE(Logged("text 510,10 color ff000000 Catch Count   0  "));
+    // The sky at the top left, whole; the game-over title and button around their centres.
+    const std::string sky = TextureOf("RbackGround-sky.dds"), gameover = TextureOf("gameover.dds");
+    EXPECT_TRUE(Logged("sprite " + sky + " src 0,0,640,480 at 0.0,0.0 scale 1.000 move 0.0,0.0 color ffffffff"));
+    EXPECT_TRUE(Logged("sprite " + gameover + " src 0,0,480,94 at 80.0,113.0 scale 1.000 move 0.0,0.0 color ffffffff"));
+    EXPECT_TRUE(Logged("sprite " + gameover + " src 0,94,92,137 at 274.0,249.0 scale 1.000 move 0.0,0.0 color ffffffff"));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ TEST_F(Soak, AScriptedGameWithRandomClicksKeepsItsMemoryFlat) {
             Advance(16);
             app.Frame();
             if (frame == 1000) afterWarmUp = ResidentKb();
+            if (frame % 10000 == 0) std::printf("soak frame=%d games=%d rss_kb=%ld\n", frame, games, ResidentKb());
             const bool nowOver = GameOverScene::GetInstance() != nullptr;
             games += over && !nowOver;
             over = nowOver;
