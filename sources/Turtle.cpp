@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "FieldReader.h"
 #include "GameApp.h"
 #include "RankingTable.h"
 #include "TurtlePart.h"
@@ -47,13 +48,7 @@ static_assert(sizeof(ADJECTIVES) / sizeof(ADJECTIVES[0]) == ADJECTIVE_COUNT, "13
 // Copies at most TURTLE_TEXT_SIZE - 1 bytes of text into field, NUL-terminated; a double-byte
 // character that would not fit whole is left out rather than split.
 void CopyText(char* field, const char* text) {
-    int kept = 0;
-    while (text[kept] != '\0') {
-        bool lead = (unsigned char)text[kept] >= 0x81 && (unsigned char)text[kept] <= 0xFE && text[kept + 1] != '\0';
-        int step = lead ? 2 : 1;
-        if (kept + step > TURTLE_TEXT_SIZE - 1) break;
-        kept += step;
-    }
+    int kept = FieldReader::FitWholeCharacters(text, (int)strlen(text), TURTLE_TEXT_SIZE - 1);
     memcpy(field, text, kept);
     field[kept] = '\0';
 }
