@@ -75,6 +75,38 @@ struct Compositor::Command {
     MaskDraw mask;
 };
 
+void TexelBounds::Reset(const TexelLevel* level) {
+    level_ = level;
+    known_.clear();
+}
+
+PixelRect TexelBounds::NonClearWithin(const PixelRect& r) {
+    const uint64_t key = uint64_t(uint16_t(r.left)) | uint64_t(uint16_t(r.top)) << 16 |
+                         uint64_t(uint16_t(r.right)) << 32 | uint64_t(uint16_t(r.bottom)) << 48;
+    auto at = known_.find(key);
+    if (at != known_.end()) return at->second;
+    PixelRect found = {r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; ++y) {
+        int x0 = r.left, x1 = r.right;
+        if (level_->rows != nullptr) {
+            x0 = std::max(x0, level_->rows[y].first);
+            x1 = std::min(x1, level_->rows[y].end);
+        }
+        const uint32_t* row = level_->texels + size_t(y) * level_->width;
+        while (x0 < x1 && row[x0] == 0) ++x0;
+        if (x0 >= x1) continue;
+        while (row[x1 - 1] == 0) --x1;
+        found.left = std::min(found.left, x0);
+        found.right = std::max(found.right, x1);
+        found.top = std::min(found.top, y);
+        found.bottom = y + 1;
+    }
+    if (found.left >= found.right) found = PixelRect();
+    if (known_.size() >= 4096) known_.clear();  // bounded, whatever is asked
+    known_.emplace(key, found);
+    return found;
+}
+
 Compositor::Compositor() = default;
 
 Compositor::~Compositor() {
@@ -170,6 +202,21 @@ void Compositor::Quad(const QuadDraw& q) {
             s.level = q.levelCount - 1;
             s.mipWeight = 0;
         }
+    }
+    // Pixels whose samples reach only clear texels change nothing when blended: the quad is cut to
+    // where its samples may reach a texel that is not clear. Level-0 texels of a sample at u lie
+    // within 3 level texels of it at either level, so within 4 << level.
+    if (s.blend && q.levels[0].bounds != nullptr) {
+        const int reach = 4 << std::min(s.level, 20);
+        const TexelLevel& top = q.levels[0];
+        PixelRect region = {std::max(0, q.source.left - reach), std::max(0, q.source.top - reach),
+                            std::min(top.width, q.source.right + reach), std::min(top.height, q.source.bottom + reach)};
+        const PixelRect found = q.levels[0].bounds->NonClearWithin(region);
+        if (found.left >= found.right) return;
+        s.uLo = std::max(s.uLo, (int64_t(found.left) - reach) * 65536);
+        s.uHi = std::min(s.uHi, (int64_t(found.right) + reach) * 65536);
+        s.vLo = std::max(s.vLo, (int64_t(found.top) - reach) * 65536);
+        s.vHi = std::min(s.vHi, (int64_t(found.bottom) + reach) * 65536);
     }
     s.aligned = s.dux == 65536 && s.dvy == 65536 && s.duy == 0 && s.dvx == 0 && (s.u0 & 0xffff) == 0x8000 &&
                 (s.v0 & 0xffff) == 0x8000 && s.level == 0;

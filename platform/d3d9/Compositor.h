@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace layer {
@@ -19,20 +20,39 @@ struct TexelRow {
     int opaqueFirst = 0, opaqueEnd = 0;
 };
 
+// A rectangle of texels or pixels, right and bottom excluded.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+class TexelBounds;
+
 // One level of a texture: premultiplied 0xAARRGGBB texels, rows top down, no padding.
 struct TexelLevel {
     const uint32_t* texels = nullptr;
     int width = 0;
     int height = 0;
     const TexelRow* rows = nullptr;  // one a row, for level 0; null when not known
+    // For level 0: where its texels are not clear, when every lower level is clear wherever the
+    // texels of level 0 under it are; else null.
+    TexelBounds* bounds = nullptr;
 };
 
-// A rectangle of frame pixels, right and bottom excluded.
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
+// The bounds of the texels that are not clear inside rectangles of one level, each rectangle's
+// remembered once found (a sprite sheet's frames are asked about again and again).
+class TexelBounds {
+public:
+    // For these texels, forgetting what was found of any before.
+    void Reset(const TexelLevel* level);
+    // Empty (left == right) when every texel inside is clear; region lies inside the level.
+    PixelRect NonClearWithin(const PixelRect& region);
+
+private:
+    const TexelLevel* level_ = nullptr;
+    std::unordered_map<uint64_t, PixelRect> known_;
 };
 
 // A textured quad: the source rectangle of a texture, its top-left corner at (left, top) before the

@@ -121,6 +121,7 @@ private:
     int pictureWidth_ = 0, pictureHeight_ = 0;  // of level 0, beyond which it is clear
     std::vector<TexelLevel> levels_;
     std::vector<TexelRow> rows_;  // level 0's
+    TexelBounds bounds_;          // level 0's, while the levels below are made from it
     std::unique_ptr<uint32_t[]> lockCopy_;  // the locked level, straight
     int locked_ = -1;
     bool lockWrites_ = false;

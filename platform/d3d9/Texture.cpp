@@ -95,6 +95,7 @@ void Texture::MeasureTop() {
     rows_.assign(size_t(levels_[0].height), TexelRow());  // beyond the picture: clear
     MeasureRows(levels_[0].texels, size_t(levels_[0].width), pictureWidth_, pictureHeight_, rows_.data());
     levels_[0].rows = rows_.data();
+    bounds_.Reset(&levels_[0]);
 }
 
 // Only the picture's part of each level is worked on: the rest is clear, and a box of clear texels
@@ -104,6 +105,7 @@ void Texture::MakeLevels() {
     const int width = levels_[0].width;
     for (int y = 0; y < pictureHeight_; ++y) PremultiplyTexels(top + size_t(y) * width, size_t(pictureWidth_));
     MeasureTop();
+    levels_[0].bounds = &bounds_;
     int pw = pictureWidth_, ph = pictureHeight_;
     for (size_t i = 1; i < levels_.size(); ++i) {
         const TexelLevel& from = levels_[i - 1];
@@ -164,6 +166,8 @@ HRESULT WINAPI Texture::UnlockRect(UINT level) {
             pictureWidth_ = levels_[0].width;  // what was written may lie anywhere
             pictureHeight_ = levels_[0].height;
             MeasureTop();
+        } else {
+            levels_[0].bounds = nullptr;  // this level no longer follows level 0
         }
     }
     lockCopy_.reset();

@@ -51,11 +51,11 @@ protected:
     void Clear() { ASSERT_EQ(device_->Clear(0, NULL, D3DCLEAR_TARGET, kClear, 1.0f, 0), D3D_OK); }
     // Drawn as the game draws: scaled about the frame's origin from a position of corner / scale.
     void DrawScaled(IDirect3DTexture9* texture, float scale, float cornerX, float cornerY, float angle = 0,
-                    D3DCOLOR colour = 0xffffffff) {
+                    D3DCOLOR colour = 0xffffffff, const RECT* source = NULL) {
         const D3DXVECTOR2 scaling(scale, scale), centre(cornerX, cornerY);
         D3DXMATRIX transform;
         D3DXMatrixTransformation2D(&transform, NULL, 0, &scaling, &centre, angle, NULL);
-        Draw(texture, NULL, D3DXVECTOR3(cornerX / scale, cornerY / scale, 0), transform, colour);
+        Draw(texture, source, D3DXVECTOR3(cornerX / scale, cornerY / scale, 0), transform, colour);
     }
     // The largest difference of a channel between the frame at (x, y) and the reference, and whether
     // the pixels around the reference's area are untouched.
@@ -216,6 +216,33 @@ TEST_F(Compositor, TexelsWrittenThroughALockAreDrawn) {
     EXPECT_EQ(frame.At(125, 140), 0xffffffffu);
     EXPECT_EQ(frame.At(119, 140), kClear);
     EXPECT_EQ(frame.At(125, 110), kClear);
+}
+
+// A clear frame of a sprite sheet drawn smaller still takes in, at its edge, the opaque frame beside
+// it, where filtering between levels reaches past the frame.
+TEST_F(Compositor, ClearFrameDrawnSmallerTakesInItsNeighbourAtItsEdge) {
+    std::vector<uint32_t> sheet(64 * 32, 0);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 32; x < 64; ++x) sheet[size_t(y) * 64 + x] = 0xffffffffu;
+    }
+    IDirect3DTexture9* texture = MakeTexture(dir_.File("sheet.dds"), 64, 32, sheet);
+    ASSERT_NE(texture, nullptr);
+    const RECT clearFrame = {0, 0, 32, 32};
+    for (float scale : {0.3f, 0.33f}) {
+        Clear();
+        DrawScaled(texture, scale, 100, 100, 0, 0xffffffff, &clearFrame);
+        layer::FramePixels frame = Present();
+        const int lastColumn = 100 + int(32 * scale);
+        int touched = 0;
+        for (int y = 96; y < 116; ++y) {
+            for (int x = 96; x < 116; ++x) {
+                if (frame.At(x, y) == kClear) continue;
+                ++touched;
+                EXPECT_TRUE(x == lastColumn && y >= 100 && y <= lastColumn) << x << ", " << y << " at " << scale;
+            }
+        }
+        EXPECT_GT(touched, 0) << scale;
+    }
 }
 
 // Rotated, scaled, tinted and half-transparent sprites overlapping: the same bytes on one thread as
