@@ -44,15 +44,28 @@ Texture::Texture(Device* device, Store store, std::vector<TexelLevel> levels)
 namespace {
 
 const size_t kHugePage = size_t(2) << 20;
+const size_t kHugeFrom = kHugePage / 4;  // from here on the last huge page's waste is worth its faults
+
+// Every page of the memory mapped at once, rather than at a fault each (advice: where the kernel
+// cannot, they come a fault at a time).
+void Populate(void* at, size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    madvise(at, bytes, MADV_POPULATE_WRITE);
+#else
+    (void)at;
+    (void)bytes;
+#endif
+}
 
 }  // namespace
 
 bool Texture::Store::Allocate(size_t texels) {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     const size_t bytes = (texels * sizeof(uint32_t) + page - 1) / page * page;
-    if (bytes < kHugePage) {
+    if (bytes < kHugeFrom) {
         void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (at == MAP_FAILED) return false;
+        Populate(at, bytes);
         texels_ = static_cast<uint32_t*>(at);
         bytes_ = bytes;
         return true;
@@ -67,6 +80,7 @@ bool Texture::Store::Allocate(size_t texels) {
     const size_t after = size_t(start + whole + kHugePage - (aligned + whole));
     if (after > 0) munmap(aligned + whole, after);
     madvise(aligned, whole, MADV_HUGEPAGE);  // only advice: without it the pages are small
+    Populate(aligned, whole);
     texels_ = reinterpret_cast<uint32_t*>(aligned);
     bytes_ = whole;
     return true;
