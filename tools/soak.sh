@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The long soak: builds the tests with the sanitizers (build-test/, as tools/test.sh does) and plays a
 # scripted game with random clicks for FRAMES frames (100000 unless given). It fails on any sanitizer
-# report, on a leak, or when the resident memory at the end is more than a few MB above that after the
-# first 1,000 frames; its last line gives both figures and the time taken.
+# report, on a leak, or when the resident memory at the end is more than 6 MB above that after the
+# first 1,000 frames. It prints the resident memory every 10,000 frames, and at the end both figures
+# and the time taken.
 # usage: bash tools/soak.sh [FRAMES]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
