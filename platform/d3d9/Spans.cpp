@@ -174,6 +174,94 @@ inline __m128i BilinearWide(const __m128i& top, const __m128i& bottom, uint32_t 
     return LerpHalves(across, fy);
 }
 
+// The 2 x 2 texels under (u, v) of one level as the low halves of two registers (the upper pair and
+// the lower pair, 8-bit channels), with their weights across and down.
+inline void Texels2x2(const TexelLevel& level, int64_t u, int64_t v, int shift, __m128i* top, __m128i* bottom,
+                      uint32_t* fx, uint32_t* fy) {
+    const int64_t x = (u >> shift) - 32768, y = (v >> shift) - 32768;
+    const int x0 = int(x >> 16), y0 = int(y >> 16);
+    *fx = uint32_t(x >> 8) & 255;
+    *fy = uint32_t(y >> 8) & 255;
+    const uint32_t* r0 = level.texels + size_t(Clamp(y0, level.height - 1)) * level.width;
+    const uint32_t* r1 = level.texels + size_t(Clamp(y0 + 1, level.height - 1)) * level.width;
+    if (x0 >= 0 && x0 + 1 < level.width) {
+        *top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x0));
+        *bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x0));
+    } else {
+        const int xa = Clamp(x0, level.width - 1), xb = Clamp(x0 + 1, level.width - 1);
+        *top = _mm_set_epi32(0, 0, int(r0[xb]), int(r0[xa]));
+        *bottom = _mm_set_epi32(0, 0, int(r1[xb]), int(r1[xa]));
+    }
+}
+
+// Four 16-bit lanes of w for the first pixel and four of v for the second.
+inline __m128i PairWeights(uint32_t w, uint32_t v) {
+    return _mm_unpacklo_epi64(_mm_set1_epi16(short(w)), _mm_set1_epi16(short(v)));
+}
+
+// Two pixels' bilinear samples of one level, as Bilinear gives each, the first pixel in the low four
+// lanes; false when all eight texels are clear.
+inline bool BilinearPair(const TexelLevel& level, int64_t u, int64_t v, int64_t du, int64_t dv, int shift,
+                         __m128i* sample) {
+    __m128i t0, b0, t1, b1;
+    uint32_t fx0, fy0, fx1, fy1;
+    Texels2x2(level, u, v, shift, &t0, &b0, &fx0, &fy0);
+    Texels2x2(level, u + du, v + dv, shift, &t1, &b1, &fx1, &fy1);
+    const __m128i zero = _mm_setzero_si128();
+    // [left first, left second, right first, right second] of each row.
+    const __m128i top = _mm_shuffle_epi32(_mm_unpacklo_epi64(t0, t1), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i bottom = _mm_shuffle_epi32(_mm_unpacklo_epi64(b0, b1), _MM_SHUFFLE(3, 1, 2, 0));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bottom), zero)) == 0xffff) return false;
+    const __m128i fx = PairWeights(fx0, fx1), gx = _mm_sub_epi16(_mm_set1_epi16(256), fx);
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i upper = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), gx),
+                                    _mm_mullo_epi16(_mm_unpackhi_epi8(top, zero), fx)),
+                      round),
+        8);
+    const __m128i lower = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), gx),
+                                    _mm_mullo_epi16(_mm_unpackhi_epi8(bottom, zero), fx)),
+                      round),
+        8);
+    const __m128i fy = PairWeights(fy0, fy1), gy = _mm_sub_epi16(_mm_set1_epi16(256), fy);
+    *sample = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, gy), _mm_mullo_epi16(lower, fy)), round), 8);
+    return true;
+}
+
+void QuadSpanSse2(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t u, int64_t v);
+
+// Two pixels at a time, each with the same arithmetic as one alone; the last odd one alone.
+void QuadSpanPairsSse2(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t u, int64_t v) {
+    const TexelLevel& fine = q.levels[q.level];
+    const TexelLevel& coarse = q.levels[q.mipWeight != 0 ? q.level + 1 : q.level];
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mod = _mm_setr_epi16(short(q.colour.b), short(q.colour.g), short(q.colour.r), short(q.colour.a),
+                                       short(q.colour.b), short(q.colour.g), short(q.colour.r), short(q.colour.a));
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    const __m128i mipWeight = _mm_set1_epi16(short(q.mipWeight)), mipRest = _mm_set1_epi16(short(256 - q.mipWeight));
+    int x = x0;
+    for (; x + 2 <= x1; x += 2, u += 2 * q.dux, v += 2 * q.dvx) {
+        __m128i c = zero, next = zero;
+        bool any = BilinearPair(fine, u, v, q.dux, q.dvx, q.level, &c);
+        if (q.mipWeight != 0) {
+            if (BilinearPair(coarse, u, v, q.dux, q.dvx, q.level + 1, &next)) any = true;
+            if (!any && q.blend) continue;  // nothing over the target
+            c = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(c, mipRest), _mm_mullo_epi16(next, mipWeight)),
+                                             _mm_set1_epi16(128)),
+                               8);
+        } else if (!any && q.blend) {
+            continue;
+        }
+        if (!q.colour.white) c = Div255x8(_mm_mullo_epi16(c, mod));
+        __m128i* out = reinterpret_cast<__m128i*>(row + x);
+        if (q.blend) c = OverWide(_mm_unpacklo_epi8(_mm_loadl_epi64(out), zero), c);
+        _mm_storel_epi64(out, _mm_or_si128(_mm_packus_epi16(c, c), opaque));
+    }
+    if (x < x1) QuadSpanSse2(q, row, x, x1, u, v);
+}
+
 void QuadSpanSse2(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t u, int64_t v) {
     const TexelLevel& fine = q.levels[q.level];
     const TexelLevel& coarse = q.levels[q.mipWeight != 0 ? q.level + 1 : q.level];
@@ -240,7 +328,7 @@ void DrawQuadSpan(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t ur,
     int64_t u = ur + int64_t(x0) * q.dux, v = vr + int64_t(x0) * q.dvx;
 #if ZV_SSE2
     if (vector) {
-        QuadSpanSse2(q, row, x0, x1, u, v);
+        QuadSpanPairsSse2(q, row, x0, x1, u, v);
         return;
     }
 #endif
