@@ -124,25 +124,32 @@ void AlignedSpanSse2(const QuadSpans& q, const uint32_t* texels, uint32_t* row, 
     AlignedSpanPlain(q, texels, row, x, x1);
 }
 
-// The 2 x 2 texels under (u, v) of one level as two registers (the upper and the lower pair, 16-bit
-// lanes), with their weights across and down; false when all four are clear.
-inline bool Quad2x2(const TexelLevel& level, int64_t u, int64_t v, int shift, __m128i* top, __m128i* bottom,
-                    uint32_t* fx, uint32_t* fy) {
+// The 2 x 2 texels under (u, v) of one level as the low halves of two registers (the upper pair and
+// the lower pair, 8-bit channels), with their weights across and down.
+inline void Texels2x2(const TexelLevel& level, int64_t u, int64_t v, int shift, __m128i* top, __m128i* bottom,
+                      uint32_t* fx, uint32_t* fy) {
     const int64_t x = (u >> shift) - 32768, y = (v >> shift) - 32768;
     const int x0 = int(x >> 16), y0 = int(y >> 16);
     *fx = uint32_t(x >> 8) & 255;
     *fy = uint32_t(y >> 8) & 255;
     const uint32_t* r0 = level.texels + size_t(Clamp(y0, level.height - 1)) * level.width;
     const uint32_t* r1 = level.texels + size_t(Clamp(y0 + 1, level.height - 1)) * level.width;
-    __m128i a, b;
     if (x0 >= 0 && x0 + 1 < level.width) {
-        a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x0));
-        b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x0));
+        *top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x0));
+        *bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x0));
     } else {
         const int xa = Clamp(x0, level.width - 1), xb = Clamp(x0 + 1, level.width - 1);
-        a = _mm_set_epi32(0, 0, int(r0[xb]), int(r0[xa]));
-        b = _mm_set_epi32(0, 0, int(r1[xb]), int(r1[xa]));
+        *top = _mm_set_epi32(0, 0, int(r0[xb]), int(r0[xa]));
+        *bottom = _mm_set_epi32(0, 0, int(r1[xb]), int(r1[xa]));
     }
+}
+
+// The 2 x 2 texels under (u, v) of one level as two registers (the upper and the lower pair, 16-bit
+// lanes), with their weights across and down; false when all four are clear.
+inline bool Quad2x2(const TexelLevel& level, int64_t u, int64_t v, int shift, __m128i* top, __m128i* bottom,
+                    uint32_t* fx, uint32_t* fy) {
+    __m128i a, b;
+    Texels2x2(level, u, v, shift, &a, &b, fx, fy);
     const __m128i zero = _mm_setzero_si128();
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(a, b), zero)) == 0xffff) return false;
     *top = _mm_unpacklo_epi8(a, zero);
@@ -172,26 +179,6 @@ inline __m128i BilinearWide(const __m128i& top, const __m128i& bottom, uint32_t 
                       _mm_set1_epi16(128)),
         8);
     return LerpHalves(across, fy);
-}
-
-// The 2 x 2 texels under (u, v) of one level as the low halves of two registers (the upper pair and
-// the lower pair, 8-bit channels), with their weights across and down.
-inline void Texels2x2(const TexelLevel& level, int64_t u, int64_t v, int shift, __m128i* top, __m128i* bottom,
-                      uint32_t* fx, uint32_t* fy) {
-    const int64_t x = (u >> shift) - 32768, y = (v >> shift) - 32768;
-    const int x0 = int(x >> 16), y0 = int(y >> 16);
-    *fx = uint32_t(x >> 8) & 255;
-    *fy = uint32_t(y >> 8) & 255;
-    const uint32_t* r0 = level.texels + size_t(Clamp(y0, level.height - 1)) * level.width;
-    const uint32_t* r1 = level.texels + size_t(Clamp(y0 + 1, level.height - 1)) * level.width;
-    if (x0 >= 0 && x0 + 1 < level.width) {
-        *top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x0));
-        *bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x0));
-    } else {
-        const int xa = Clamp(x0, level.width - 1), xb = Clamp(x0 + 1, level.width - 1);
-        *top = _mm_set_epi32(0, 0, int(r0[xb]), int(r0[xa]));
-        *bottom = _mm_set_epi32(0, 0, int(r1[xb]), int(r1[xa]));
-    }
 }
 
 // Four 16-bit lanes of w for the first pixel and four of v for the second.
