@@ -238,28 +238,59 @@ void Compositor::Quad(const QuadDraw& q) {
     c.rect.top = std::max(0, int(std::floor(std::max(minY, -2.0))) - 1);
     c.rect.bottom = std::min(height_, int(std::ceil(std::min(maxY, height_ + 2.0))) + 1);
     if (c.rect.left >= c.rect.right || c.rect.top >= c.rect.bottom) return;
-    if (CoversFrame(s)) {
-        commands_.clear();  // nothing drawn before shows through
-        cost_ = 0;
-    }
+    int top = 0, bottom = 0;
+    if (OpaqueRows(s, &top, &bottom)) Occlude(top, bottom);  // nothing drawn before shows through there
     cost_ += size_t(c.rect.right - c.rect.left) * size_t(c.rect.bottom - c.rect.top) * (s.aligned ? 1 : 4);
     commands_.push_back(c);
 }
 
-// Whether an aligned quad replaces every pixel of the frame: it covers the frame and, when blended,
-// each of its texels there is opaque and stays so.
-bool Compositor::CoversFrame(const QuadSpans& s) const {
+// The longest run of frame rows [*top, *bottom) whose every pixel an aligned quad replaces: it
+// covers them from edge to edge and, when blended, each of its texels there is opaque and stays so.
+bool Compositor::OpaqueRows(const QuadSpans& s, int* top, int* bottom) const {
     if (!s.aligned) return false;
     const TexelLevel& level = s.levels[0];
     const int64_t tx = s.u0 >> 16, ty = s.v0 >> 16;  // the texel of pixel (0, 0)
-    if (tx < s.uLo >> 16 || tx + width_ > s.uHi >> 16 || ty < s.vLo >> 16 || ty + height_ > s.vHi >> 16) return false;
-    if (!s.blend) return true;
-    if (s.colour.a != 255 || level.rows == nullptr) return false;
-    for (int y = 0; y < height_; ++y) {
-        const TexelRow& row = level.rows[ty + y];
-        if (row.opaqueFirst > tx || row.opaqueEnd < tx + width_) return false;
+    if (tx < s.uLo >> 16 || tx + width_ > s.uHi >> 16) return false;
+    const int first = int(std::max<int64_t>(0, (s.vLo >> 16) - ty));
+    const int end = int(std::min<int64_t>(height_, (s.vHi >> 16) - ty));
+    if (first >= end) return false;
+    if (!s.blend) {
+        *top = first;
+        *bottom = end;
+        return true;
     }
-    return true;
+    if (s.colour.a != 255 || level.rows == nullptr) return false;
+    int best = 0;
+    for (int y = first; y < end;) {
+        int run = y;
+        while (run < end && level.rows[ty + run].opaqueFirst <= tx && level.rows[ty + run].opaqueEnd >= tx + width_) {
+            ++run;
+        }
+        if (run - y > best) {
+            best = run - y;
+            *top = y;
+            *bottom = run;
+        }
+        y = run + 1;
+    }
+    return best > 0;
+}
+
+// What was recorded before on rows [top, bottom) is moot: draws inside them go, draws reaching into
+// them from above or below are cut at them.
+void Compositor::Occlude(int top, int bottom) {
+    if (top == 0 && bottom == height_) {
+        commands_.clear();
+        cost_ = 0;
+        return;
+    }
+    for (Command& c : commands_) {
+        if (c.rect.top >= top && c.rect.top < bottom) c.rect.top = std::min(c.rect.bottom, bottom);
+        if (c.rect.bottom > top && c.rect.bottom <= bottom) c.rect.bottom = std::max(c.rect.top, top);
+    }
+    commands_.erase(std::remove_if(commands_.begin(), commands_.end(),
+                                   [](const Command& c) { return c.rect.top >= c.rect.bottom; }),
+                    commands_.end());
 }
 
 void Compositor::Mask(const MaskDraw& m) {

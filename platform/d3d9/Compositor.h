@@ -108,7 +108,8 @@ public:
 private:
     struct Command;
     friend struct Command;
-    bool CoversFrame(const struct QuadSpans& s) const;
+    bool OpaqueRows(const struct QuadSpans& s, int* top, int* bottom) const;
+    void Occlude(int top, int bottom);
     void Run(int top, int bottom);
     void StartWorkers(int count);
     void StopWorkers();

@@ -197,6 +197,31 @@ TEST_F(Compositor, FrameSizedSpriteLetsThroughWhereverItIsNotOpaque) {
     }
 }
 
+// An opaque strip as wide as the frame hides what lies under its rows only: a sprite reaching into
+// the strip still shows above it, and the frame-sized sprite below shows above and below it.
+TEST_F(Compositor, OpaqueStripHidesOnlyTheRowsItCovers) {
+    IDirect3DTexture9* red = MakeTexture(dir_.File("red.dds"), 4, 4, std::vector<uint32_t>(16, 0xffff0000u));
+    IDirect3DTexture9* green = MakeTexture(dir_.File("green.dds"), 8, 8, std::vector<uint32_t>(64, 0xff00ff00u));
+    IDirect3DTexture9* strip = MakeTexture(dir_.File("strip.dds"), 640, 100, std::vector<uint32_t>(64000, 0xff0000ffu));
+    ASSERT_TRUE(red != nullptr && green != nullptr && strip != nullptr);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    D3DXMATRIX wide = identity;
+    wide._11 = 640 / 4.0f;
+    wide._22 = 480 / 4.0f;
+    Clear();
+    Draw(red, NULL, D3DXVECTOR3(0, 0, 0), wide, 0xffffffff);
+    Draw(green, NULL, D3DXVECTOR3(100, 195, 0), identity, 0xffffffff);
+    Draw(strip, NULL, D3DXVECTOR3(0, 200, 0), identity, 0xffffffff);
+    layer::FramePixels frame = Present();
+    EXPECT_EQ(frame.At(100, 199), 0xff00ff00u);
+    EXPECT_EQ(frame.At(100, 200), 0xff0000ffu);
+    EXPECT_EQ(frame.At(300, 199), 0xffff0000u);
+    EXPECT_EQ(frame.At(300, 250), 0xff0000ffu);
+    EXPECT_EQ(frame.At(300, 299), 0xff0000ffu);
+    EXPECT_EQ(frame.At(300, 300), 0xffff0000u);
+}
+
 // Texels written through a lock are drawn, at scale 1 as scaled, also where the level was clear
 // before and where it is clear now.
 TEST_F(Compositor, TexelsWrittenThroughALockAreDrawn) {
