@@ -1,4 +1,3 @@
-#include "/tmp/ztime.h"
 // d3dx9: textures from picture files (D3DXCreateTextureFromFileExA), DDS only, on POSIX file calls.
 #include <d3dx9.h>
 #include <fcntl.h>
@@ -96,7 +95,6 @@ extern "C" HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device,
                                                        UINT height, UINT mipLevels, DWORD, D3DFORMAT, D3DPOOL,
                                                        DWORD, DWORD, D3DCOLOR, D3DXIMAGE_INFO* srcInfo,
                                                        PALETTEENTRY*, IDirect3DTexture9** texture) {
-    ZvTime zvt("texture");
     if (texture == NULL) return D3DERR_INVALIDCALL;
     *texture = NULL;
     if (device == NULL || srcFile == NULL) return D3DERR_INVALIDCALL;
