@@ -93,7 +93,7 @@ public:
     const TexelLevel* Levels() const { return levels_.data(); }
     int LevelCount() const { return int(levels_.size()); }
 
-    // Zeroed texel memory of the kernel's, in huge pages where it is large: a new picture's pages
+    // Zeroed texel memory of the kernel's, its whole huge pages in huge pages: a new picture's pages
     // are then had a few at a time, not one fault for every 4 KB.
     class Store {
     public:

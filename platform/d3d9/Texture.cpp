@@ -44,7 +44,6 @@ Texture::Texture(Device* device, Store store, std::vector<TexelLevel> levels)
 namespace {
 
 const size_t kHugePage = size_t(2) << 20;
-const size_t kHugeFrom = kHugePage / 4;  // from here on the last huge page's waste is worth its faults
 
 // Every page of the memory mapped at once, rather than at a fault each (advice: where the kernel
 // cannot, they come a fault at a time).
@@ -59,30 +58,27 @@ void Populate(void* at, size_t bytes) {
 
 }  // namespace
 
+// The whole huge pages of a store are asked for as such (advice: without it they are small), the
+// rest is in small pages, so that no memory is taken beyond the texels.
 bool Texture::Store::Allocate(size_t texels) {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     const size_t bytes = (texels * sizeof(uint32_t) + page - 1) / page * page;
-    if (bytes < kHugeFrom) {
-        void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (at == MAP_FAILED) return false;
-        Populate(at, bytes);
-        texels_ = static_cast<uint32_t*>(at);
-        bytes_ = bytes;
-        return true;
-    }
-    // Mapped a huge page larger, then cut to start on a huge page.
-    const size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* at = mmap(nullptr, whole + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const size_t huge = bytes / kHugePage * kHugePage;
+    const size_t mapped = huge > 0 ? bytes + kHugePage : bytes;  // room to start on a huge page
+    void* at = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED) return false;
     uint8_t* start = static_cast<uint8_t*>(at);
-    uint8_t* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
-    if (aligned > start) munmap(start, size_t(aligned - start));
-    const size_t after = size_t(start + whole + kHugePage - (aligned + whole));
-    if (after > 0) munmap(aligned + whole, after);
-    madvise(aligned, whole, MADV_HUGEPAGE);  // only advice: without it the pages are small
-    Populate(aligned, whole);
-    texels_ = reinterpret_cast<uint32_t*>(aligned);
-    bytes_ = whole;
+    uint8_t* begin = start;
+    if (huge > 0) {
+        begin = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
+        if (begin > start) munmap(start, size_t(begin - start));
+        const size_t after = size_t(start + mapped - (begin + bytes));
+        if (after > 0) munmap(begin + bytes, after);
+        madvise(begin, huge, MADV_HUGEPAGE);
+    }
+    Populate(begin, bytes);
+    texels_ = reinterpret_cast<uint32_t*>(begin);
+    bytes_ = bytes;
     return true;
 }
 
