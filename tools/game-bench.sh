@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game's benchmark optimised (build/, as tools/play.sh does) and runs it in a scratch copy of
-# the game's files: the typical game and the full pools, on SDL's OpenGL renderer (Mesa's, in software)
+# the game's files: the start of a fresh game (paced), the typical game and the full pools, on SDL's
+# OpenGL renderer (Mesa's, in software)
 # and on SDL's software surface under a private X server (Xvfb), then headless on SDL's dummy video.
 # One line a figure (bench CASE RENDERER ...), after one with the machine's load.
 set -euo pipefail
@@ -34,13 +35,13 @@ done
 if [ -s "$work/display" ]; then
   display=":$(head -1 "$work/display")"
   for renderer in opengl software; do
-    for c in typical full; do
+    for c in start typical full; do
       DISPLAY=$display SDL_VIDEODRIVER=x11 "$bench" "$c" "$renderer"
     done
   done
 else
   echo "bench: no X server could be started; only the headless runs follow" >&2
 fi
-for c in typical full; do
+for c in start typical full; do
   SDL_VIDEODRIVER=dummy "$bench" "$c" software
 done

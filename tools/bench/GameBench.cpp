@@ -5,10 +5,13 @@
 //        ahead of them, then leaves the mouse until a crash; at each game over the cloud holds the
 //        button, the dialog is answered with a name and the next game starts.
 //   CASE full: 300 frames with every pool topped up before each: 500 turtles, 500 effects, 50 click puffs.
+//   CASE start: the first 100 frames of a fresh game played as in the typical case, presented paced at
+//        the display's refresh as a player sees them; frame 0 is the first after the game's start-up.
 //   RENDERER opengl: the window's frames go through SDL's OpenGL renderer; software: SDL's own window
 //        surface (on SDL's dummy video, without a display, the only one).
 // Before the case the same run measures a baseline: frames that only clear and present. One line a
-// figure:
+// figure (the start case prints only its own line):
+//   bench start RENDERER first100_max_ms=MAX first100_median_ms=MEDIAN worst_frame=N ratio=MAX/MEDIAN
 //   bench CASE RENDERER fps=MEDIAN p99_ms=P99 x_present=RATIO frames=N game_overs=G
 //   bench CASE RENDERER present_fps=MEDIAN present_p99_ms=P99
 //   bench CASE RENDERER first_frame_ms=MS
@@ -124,6 +127,30 @@ std::string RendererOf(HWND window) {
     return name;
 }
 
+// The start case: every frame's time from the first, paced, and the slowest against the median.
+int RunStart(GameApp* app) {
+    Player player(app->GetHWND());
+    std::vector<double> times;
+    for (int frame = 0; frame < 100; ++frame) {
+        if (frame > 0) player.Step(app->GetTotalTime());
+        const Clock::time_point t = Clock::now();
+        if (frame > 0) testsupport::PumpMessages();
+        app->Frame();
+        times.push_back(Ms(Clock::now() - t));
+    }
+    const std::string renderer = RendererOf(app->GetHWND());
+    app->Shutdown();
+    delete app;
+    size_t worst = 0;
+    for (size_t i = 1; i < times.size(); ++i) {
+        if (times[i] > times[worst]) worst = i;
+    }
+    const double median = Summarise(times).median;
+    std::printf("bench start %s first100_max_ms=%.2f first100_median_ms=%.2f worst_frame=%zu ratio=%.2f\n",
+                renderer.c_str(), times[worst], median, worst, times[worst] / median);
+    return 0;
+}
+
 double PeakRssMb() {
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
@@ -134,18 +161,20 @@ double PeakRssMb() {
 
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
-    const bool known = argc == 3 && (strcmp(argv[1], "typical") == 0 || strcmp(argv[1], "full") == 0) &&
+    const bool known = argc == 3 &&
+                       (strcmp(argv[1], "typical") == 0 || strcmp(argv[1], "full") == 0 ||
+                        strcmp(argv[1], "start") == 0) &&
                        (strcmp(argv[2], "opengl") == 0 || strcmp(argv[2], "software") == 0);
     if (!known) {
-        std::fprintf(stderr, "usage: zorvane_bench typical|full opengl|software, in a folder with the game's files\n");
+        std::fprintf(stderr, "usage: zorvane_bench typical|full|start opengl|software, in a folder with the game's files\n");
         return 2;
     }
     const std::string kind = argv[1];
     // The layer shows frames on SDL's window surface; SDL makes that surface through the renderer
-    // named here. Nothing waits for the display.
+    // named here. Only the start case waits for the display's refresh, as the game does.
     setenv("SDL_FRAMEBUFFER_ACCELERATION", argv[2], 1);
     setenv("SDL_RENDER_VSYNC", "0", 1);
-    layer::SetPacing(false);
+    layer::SetPacing(kind == "start");
 
     GameApp* app = new GameApp();
     if (!app->Init()) {
@@ -153,6 +182,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     srand(20261215);
+    if (kind == "start") return RunStart(app);
     app->Frame();
     const double firstFrameMs = Ms(Clock::now() - started);
     const std::string renderer = RendererOf(app->GetHWND());
