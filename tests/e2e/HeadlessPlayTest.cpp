@@ -41,16 +41,7 @@ protected:
     void PlayFrame(int enough) {
         D3DXVECTOR3 aim;
         const bool target = aim_.Next(&aim) && CatchCount() < enough;
-        if (pressing_ == 0 && target) {
-            PointAt(int(aim.x), int(aim.y));
-            pressing_ = 2;
-        } else if (pressing_ == 2) {
-            Hold(true);
-            pressing_ = 1;
-        } else if (pressing_ == 1) {
-            Hold(false);
-            pressing_ = 0;
-        }
+        ClickStep(target, aim);
         Frames(1, kFrame);
         NoteNames();
     }
@@ -79,7 +70,6 @@ protected:
         return draws;
     }
 
-    int pressing_ = 0;  // frames left of the click under way: 2 aimed, 1 pressed
     gametest::FreeFallAim aim_{kFrame};
     Turtle* slots_[TURTLE_SLOTS] = {};
     std::map<std::string, int> names_;  // person name -> turtles

@@ -192,20 +192,10 @@ TEST_F(CompositionTest, ACatchIsHeardCountedAndShownInTheFramesAfterThePress) {
     srand(3);
     TurtleManager::GetInstance()->Spawn(TURTLE_FALLING, 320, -50, 0);
     gametest::FreeFallAim aim(33);
-    int pressing = 0;
     for (int frame = 0; frame < 200 && CatchCount() == 0; ++frame) {
         D3DXVECTOR3 at;
         const bool target = aim.Next(&at);
-        if (pressing == 0 && target) {
-            PointAt(int(at.x), int(at.y));
-            pressing = 2;
-        } else if (pressing == 2) {
-            Hold(true);
-            pressing = 1;
-        } else if (pressing == 1) {
-            Hold(false);
-            pressing = 0;
-        }
+        ClickStep(target, at);
         Frames(1, 33);
     }
     ASSERT_EQ(CatchCount(), 1);

@@ -47,6 +47,20 @@ protected:
     // at its next update.
     void PointAt(int x, int y) { testsupport::PointAtFramePixel(app_.GetHWND(), x, y); }
     void Hold(bool down) { testsupport::PushDiButton(0, down); }
+    // One frame of a player's click: the pointer put on the aim in one frame (only when there is a
+    // target), the button pressed in the next, let go in the one after.
+    void ClickStep(bool target, const D3DXVECTOR3& aim) {
+        if (clicking_ == 0 && target) {
+            PointAt(int(aim.x), int(aim.y));
+            clicking_ = 2;
+        } else if (clicking_ == 2) {
+            Hold(true);
+            clicking_ = 1;
+        } else if (clicking_ == 1) {
+            Hold(false);
+            clicking_ = 0;
+        }
+    }
     // The game over as a crashed turtle brings it: the game stopped, then the change of scene.
     void PostScene(int id) {
         ChangeSceneEvent* change = new ChangeSceneEvent();
@@ -74,6 +88,7 @@ protected:
     std::vector<std::string> calls_;
     TestApp app_;
     bool started_ = false;
+    int clicking_ = 0;  // frames left of the click under way: 2 aimed, 1 pressed
 };
 
 }  // namespace gametest
