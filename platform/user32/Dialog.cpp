@@ -84,8 +84,18 @@ void UpdateTextInput(Dialog* d) {
     }
 }
 
+// What the input method is still composing in the focused field goes into the field, as the platform's
+// edit control completes a composition when the focus leaves it or a command is given.
+void CompleteComposition(Dialog* d) {
+    DialogItem* c = Focused(d);
+    if (c == nullptr || c->kind != layer::CONTROL_EDIT || c->composing.empty()) return;
+    std::string composed;
+    composed.swap(c->composing);
+    layer::EditInsertUtf8(*c, composed.c_str(), d->font);
+}
+
 void SetFocus(Dialog* d, int index) {
-    if (d->focus >= 0) d->controls[d->focus].composing.clear();
+    if (index != d->focus) CompleteComposition(d);
     d->focus = index;
     UpdateTextInput(d);
 }
@@ -102,6 +112,7 @@ void MoveFocus(Dialog* d, bool backwards) {
 }
 
 void SendCommand(Dialog* d, int id) {
+    CompleteComposition(d);
     DialogItem* c = FindControl(d, id);
     WPARAM wParam = static_cast<WPARAM>(MAKELONG(id, kBnClicked));
     d->proc(d->window, WM_COMMAND, wParam, reinterpret_cast<LPARAM>(c != nullptr ? c->handle : NULL));
@@ -155,6 +166,7 @@ void OnMouseButton(Dialog* d, const SDL_MouseButtonEvent& button) {
         SetFocus(d, at);
         DialogItem& c = d->controls[at];
         if (c.kind == layer::CONTROL_EDIT) {
+            CompleteComposition(d);
             layer::EditClick(c, button.x, d->font);
             UpdateTextInput(d);
         } else {

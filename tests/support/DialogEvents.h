@@ -25,6 +25,14 @@ inline SDL_Event DialogText(const char* utf8) {
     return e;
 }
 
+// What the input method is composing, as it shows it while the keys are typed.
+inline SDL_Event DialogComposing(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    std::strncpy(e.edit.text, utf8, sizeof(e.edit.text) - 1);
+    return e;
+}
+
 inline SDL_Event DialogMouse(bool down, int x, int y) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

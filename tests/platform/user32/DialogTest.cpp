@@ -71,6 +71,7 @@ INT_PTR CALLBACK ScriptedProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 }
 
 using testsupport::DialogCloseBox;
+using testsupport::DialogComposing;
 using testsupport::DialogKey;
 using testsupport::DialogMouse;
 using testsupport::DialogText;
@@ -178,6 +179,67 @@ TEST_F(DialogTest, TypedTextIsEditedAndStoredAsCodePage949) {
     Run();
     EXPECT_EQ(script.nameAtEnd, Cp949("수Abcd"));
     EXPECT_EQ(script.commands, std::vector<int>{IDOK});
+}
+
+// What the input method still composes when a command is given or the focus leaves the field goes
+// into the field first; a composition that the input method commits or takes back itself does not.
+struct CompositionCase {
+    const char* what;
+    std::vector<SDL_Event> (*events)(const SDL_Rect& name, const SDL_Rect& ok);
+    const char* name;  // UTF-8
+    std::vector<int> commands;
+};
+
+SDL_Event Click(const SDL_Rect& r, bool down, int dx = -1) {
+    return DialogMouse(down, dx < 0 ? r.x + r.w / 2 : r.x + dx, r.y + r.h / 2);
+}
+
+const CompositionCase kCompositionCases[] = {
+    {"Enter", [](const SDL_Rect&, const SDL_Rect&) {
+         return std::vector<SDL_Event>{DialogText("거북"), DialogComposing("ㅇ"), DialogComposing("이"), DialogKey(SDLK_RETURN)};
+     }, "거북이", {IDOK}},
+    {"a click on OK", [](const SDL_Rect&, const SDL_Rect& ok) {
+         return std::vector<SDL_Event>{DialogText("거북"), DialogComposing("이"), Click(ok, true), Click(ok, false)};
+     }, "거북이", {IDOK}},
+    {"Tab to OK, then Space", [](const SDL_Rect&, const SDL_Rect&) {
+         return std::vector<SDL_Event>{DialogText("거북"), DialogComposing("이"), DialogKey(SDLK_TAB), DialogKey(SDLK_SPACE),
+                                       DialogKey(SDLK_SPACE, false)};
+     }, "거북이", {IDOK}},
+    {"a press on OK let go outside it, then Enter on OK", [](const SDL_Rect&, const SDL_Rect& ok) {
+         return std::vector<SDL_Event>{DialogText("거북"), DialogComposing("이"), Click(ok, true),
+                                       DialogMouse(false, 1, 1), DialogKey(SDLK_RETURN)};
+     }, "거북이", {IDOK}},
+    {"Escape, then Enter", [](const SDL_Rect&, const SDL_Rect&) {
+         return std::vector<SDL_Event>{DialogText("거북"), DialogComposing("이"), DialogKey(SDLK_ESCAPE), DialogKey(SDLK_RETURN)};
+     }, "거북이", {IDCANCEL, IDOK}},
+    {"a click in the field, which puts the caret first", [](const SDL_Rect& name, const SDL_Rect&) {
+         return std::vector<SDL_Event>{DialogText("ab"), DialogComposing("이"), Click(name, true, 1), Click(name, false, 1),
+                                       DialogText("X"), DialogKey(SDLK_RETURN)};
+     }, "Xab이", {IDOK}},
+    {"a composition the input method commits itself", [](const SDL_Rect&, const SDL_Rect&) {
+         return std::vector<SDL_Event>{DialogText("거북"), DialogComposing("이"), DialogText("이"), DialogKey(SDLK_RETURN)};
+     }, "거북이", {IDOK}},
+    {"a composition the input method takes back", [](const SDL_Rect&, const SDL_Rect&) {
+         return std::vector<SDL_Event>{DialogText("거북"), DialogComposing("이"), DialogComposing(""), DialogKey(SDLK_RETURN)};
+     }, "거북", {IDOK}},
+};
+const CompositionCase* g_compositionCase = nullptr;
+
+TEST_F(DialogTest, APendingCompositionIsCompletedIntoTheFieldBeforeACommandOrAFocusMove) {
+    for (const CompositionCase& c : kCompositionCases) {
+        SCOPED_TRACE(c.what);
+        script = Script();
+        g_compositionCase = &c;
+        script.atInit = [](HWND dialog) {
+            SDL_Rect name{}, ok{};
+            ASSERT_TRUE(layer::DialogControlRect(dialog, kName, &name));
+            ASSERT_TRUE(layer::DialogControlRect(dialog, IDOK, &ok));
+            g_script->events = g_compositionCase->events(name, ok);
+        };
+        Run();
+        EXPECT_EQ(script.nameAtEnd, Cp949(c.name));
+        EXPECT_EQ(script.commands, c.commands);
+    }
 }
 
 TEST_F(DialogTest, WithoutFocusFromInitTypingReachesNoField) {
