@@ -9,6 +9,7 @@
 
 #include "FreeFallAim.h"
 #include "GameWorld.h"
+#include "SpawnTurtleEvent.h"
 #include "Turtle.h"
 #include "TurtleManager.h"
 
@@ -245,6 +246,34 @@ TEST_F(CompositionTest, TheDrawCallsCarryTheGamesArguments) {
     EXPECT_TRUE(Logged("sprite " + sky + " src 0,0,640,480 at 0.0,0.0 scale 1.000 move 0.0,0.0 color ffffffff"));
     EXPECT_TRUE(Logged("sprite " + gameover + " src 0,0,480,94 at 80.0,113.0 scale 1.000 move 0.0,0.0 color ffffffff"));
     EXPECT_TRUE(Logged("sprite " + gameover + " src 0,94,92,137 at 274.0,249.0 scale 1.000 move 0.0,0.0 color ffffffff"));
+}
+
+// A walking turtle that the game spawns walks on its own updates; a click on its head touches it like
+// any turtle, and the info panel then writes its name.
+TEST_F(CompositionTest, AWalkingTurtleClickedOnItsHeadIsShownInThePanel) {
+    Start();
+    SpawnTurtleEvent* spawn = new SpawnTurtleEvent();
+    spawn->SetKind(TURTLE_WALKING);
+    spawn->SetPosition(D3DXVECTOR3(320, -50, 0));
+    app_.PostEvent(spawn, 0);
+    Frames(1);
+    Turtle* walker = nullptr;
+    for (int slot = 0; slot < TURTLE_SLOTS && walker == nullptr; ++slot) {
+        Turtle* turtle = TurtleManager::GetInstance()->GetTurtle(slot);
+        if (turtle != nullptr && turtle->kind == TURTLE_WALKING) walker = turtle;
+    }
+    ASSERT_NE(walker, nullptr);
+    const std::string line = "text 525,428 color ff000000 " + std::string(walker->GetName()) + " 거북이";
+    size_t mark = calls_.size();
+    for (int frame = 0; frame < 300 && !walker->touched; ++frame) {
+        D3DXVECTOR3 at = walker->GetPosition();
+        ClickStep(at.x > 40 && at.x < 600, at);
+        Frames(1);
+    }
+    EXPECT_TRUE(walker->touched);
+    Frames(2);
+    Lines texts = CallsSince(mark, "text 525,428");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << "the walker's name in the panel";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Scene.h"
 #include "layer/Presenting.h"
 #include "support/Desktop.h"
+#include "support/DrawingFixture.h"
 #include "support/GameData.h"
 #include "support/TempDir.h"
 #include "winmm/LayerTime.h"
@@ -39,6 +40,22 @@ protected:
     }
     void TearDown() override { layer::SetTimeSource(nullptr); }
     void Advance(DWORD ms) { g_now += ms; }
+};
+
+// A window and a graphics device to draw in and read back, on the fake clock, the application's frame
+// timer started.
+class ClockedDrawing : public testsupport::DrawingFixture {
+protected:
+    void SetUp() override {
+        g_now = 1000;
+        layer::SetTimeSource(FakeNow);
+        DrawingFixture::SetUp();
+        app_.FrameTimer::Init();
+    }
+    void TearDown() override {
+        DrawingFixture::TearDown();
+        layer::SetTimeSource(nullptr);
+    }
 };
 
 // A fresh run folder with the made pictures and sounds, and frames presented without waiting for the

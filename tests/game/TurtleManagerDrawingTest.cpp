@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "FrameCompare.h"
 #include "GameFixture.h"
+#include "Posed.h"
 #include "Turtle.h"
 #include "TurtleManagers.h"
 #include "layer/FrameCapture.h"
@@ -23,19 +25,15 @@ const uint32_t kClear = 0xff282828;
 
 // The turtle manager and the panel over the real managers and a window, on a fake clock; the working
 // folder holds the made pictures, pictures of the test's own or none.
-class ManagedTurtleDrawing : public testsupport::DrawingFixture {
+class ManagedTurtleDrawing : public gametest::ClockedDrawing {
 protected:
     void SetUp() override {
-        gametest::g_now = 1000;
-        layer::SetTimeSource(gametest::FakeNow);
-        DrawingFixture::SetUp();
-        app_.FrameTimer::Init();
+        ClockedDrawing::SetUp();
         app_.SetPlaying(true);
     }
     void TearDown() override {
         world.reset();
-        DrawingFixture::TearDown();
-        layer::SetTimeSource(nullptr);
+        ClockedDrawing::TearDown();
     }
     void UseMadePictures() { testsupport::CopyGameData(dir_.Path()); }
     void Start() {
@@ -80,19 +78,7 @@ protected:
     std::unique_ptr<TurtleManagers> world;
 };
 
-// Frames compared pixel for pixel, naming the first pixel that differs.
-::testing::AssertionResult Same(const layer::FramePixels& a, const layer::FramePixels& b) {
-    if (a.width != b.width || a.height != b.height) return ::testing::AssertionFailure() << "sizes differ";
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            if (a.At(x, y) != b.At(x, y)) {
-                return ::testing::AssertionFailure() << std::hex << a.At(x, y) << " against " << b.At(x, y) << std::dec
-                                                     << " at " << x << ", " << y;
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+using frames::Same;
 
 int Ink(const layer::FramePixels& frame, int left, int top, int right, int bottom, uint32_t background) {
     int n = 0;
@@ -255,6 +241,30 @@ TEST_F(ManagedTurtleDrawing, PanelAndDialAloneUntilTouchedAndEmptyAgainAfterTheR
     world->Touch(0);
     app_.DispatchEvents();
     EXPECT_TRUE(Same(DrawPanel(), shown));
+}
+
+// The dial turns about its centre at 100 degrees a second: after half a second it stands at 50
+// degrees, a quarter of a second later at 75, as the panel's two pictures drawn at those angles show.
+TEST_F(ManagedTurtleDrawing, TheDialTurnsAHundredDegreesASecond) {
+    UseMadePictures();
+    Start();
+    Rect panel, dial;
+    panel.Set(0, 0, 117, 170);
+    dial.Set(117, 0, 117, 117);
+    const struct {
+        DWORD ms;
+        float degrees;
+    } steps[] = {{500, 50}, {250, 75}};
+    for (const auto& step : steps) {
+        Tick(step.ms);
+        world->panel.Update();
+        layer::FramePixels drawn = DrawPanel();
+        graphics_.BeginFrame();
+        Posed().Draw("round.dds", panel, D3DXVECTOR3(570, 385, 0), 1, 0);
+        Posed().Draw("round.dds", dial, D3DXVECTOR3(570, 358, 0), 1, step.degrees);
+        graphics_.EndFrame();
+        EXPECT_TRUE(Same(drawn, Frame())) << step.degrees << " degrees";
+    }
 }
 
 // From the last slot down: where two turtles overlap, the one in the lower slot lies on top. The

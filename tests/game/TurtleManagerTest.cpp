@@ -84,7 +84,7 @@ struct PaceCase {
 
 class SpawnPace : public TurtleManagerTest, public ::testing::WithParamInterface<PaceCase> {};
 
-// Each request in its frame, with the kind and the reload that the Part's draws give, and no request
+// Each request in its frame, with the kind and the reload that the spawner's draws give, and no request
 // a hundredth of a second before the countdown runs out. Over many requests the kinds come in their
 // shares: 96 % parachute, 2 % falling, 0.5 % walking, 1.5 % none.
 TEST_P(SpawnPace, RequestsComeAtTheDrawnPaceWithKindsInTheirShares) {
