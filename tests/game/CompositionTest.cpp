@@ -273,7 +273,7 @@ TEST_F(CompositionTest, AWalkingTurtleClickedOnItsHeadIsShownInThePanel) {
     EXPECT_TRUE(walker->touched);
     Frames(2);
     Lines texts = CallsSince(mark, "text 525,428");
-    EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << "the walker's name in the panel";
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), line) != texts.end()) << "the walker's name in the panel";
 }
 
 }  // namespace
