@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  xvfb xauth xdotool libx11-dev libxfixes-dev
+  xvfb xauth xdotool libx11-dev libxfixes-dev openbox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "layer/Report.h"
+#include "user32/LayerWindow.h"
 #include "layer/CallLog.h"
 
 const CLSID CLSID_DirectMusicPerformance = {0xD2AC2881, 0xB39B, 0x11D1, {0x87, 0x04, 0x00, 0x60, 0x08, 0x93, 0xB1, 0xBD}};
@@ -119,7 +120,7 @@ HRESULT WINAPI Performance::InitAudio(IDirectMusic** music, IDirectSound** sound
     if (music != NULL && *music != NULL) return E_INVALIDARG;  // no outside DirectMusic or DirectSound to use
     if (sound != NULL && *sound != NULL) return E_INVALIDARG;
     if (audioOpen_) return S_FALSE;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return DMUS_E_DRIVER_FAILED;
+    if (layer::InitSdl(SDL_INIT_AUDIO) != 0) return DMUS_E_DRIVER_FAILED;
     if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkSamples) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return DMUS_E_DRIVER_FAILED;

@@ -14,6 +14,7 @@
 #include "layer/Text.h"
 #include "user32/DialogControls.h"
 #include "user32/LayerDialog.h"
+#include "user32/LayerIcons.h"
 #include "user32/LayerResources.h"
 #include "user32/LayerWindow.h"
 #include "layer/CallLog.h"
@@ -239,6 +240,7 @@ bool RegisterClasses() {
         WNDCLASSEXA c = {};
         c.cbSize = sizeof(c);
         c.lpfnWndProc = name == kDialogClass ? DialogWindowProc : ControlWindowProc;
+        c.hCursor = layer::StandardArrow();
         c.lpszClassName = name;
         if (RegisterClassExA(&c) == 0) return false;
     }
@@ -348,6 +350,23 @@ void Destroy(Dialog* d) {
     g_dialogs.erase(std::remove(g_dialogs.begin(), g_dialogs.end(), d), g_dialogs.end());
 }
 
+// The owner is the active window again, with the keyboard focus, at once: its foreground input
+// devices take input from the next read on, as the window system's own focus change comes later (and,
+// without a window manager, not at all: the focus went nowhere with the dialog).
+void ActivateOwner(HWND owner) {
+    SDL_Window* sdl = layer::SdlWindowOf(owner);
+    if (sdl == nullptr) return;
+    SDL_RaiseWindow(sdl);
+    SDL_SetWindowInputFocus(sdl);
+    SDL_Event focus = {};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    focus.window.windowID = SDL_GetWindowID(sdl);
+    focus.window.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&focus);
+    layer::ApplyWindowCursor(owner);
+}
+
 }  // namespace
 
 namespace layer {
@@ -405,8 +424,7 @@ INT_PTR RunDialog(const DialogResource* resource, HWND owner, DLGPROC dialogProc
     if (SDL_IsTextInputActive() == SDL_TRUE && !d->textInputWasActive) SDL_StopTextInput();
     if (SDL_IsTextInputActive() == SDL_FALSE && d->textInputWasActive) SDL_StartTextInput();
     Destroy(d.get());
-    SDL_Window* ownerSdl = layer::SdlWindowOf(owner);
-    if (ownerSdl != nullptr) SDL_RaiseWindow(ownerSdl);
+    ActivateOwner(owner);
     return result;
 }
 

@@ -24,6 +24,7 @@ struct IconDeleter {
 };
 
 std::vector<std::unique_ptr<HICON__, IconDeleter>> g_icons;  // loaded once, shared like system icons
+HICON__ g_arrow = {nullptr, nullptr, nullptr, false};         // the system's arrow, made on first use
 
 uint32_t Read32(const unsigned char* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -120,12 +121,17 @@ void ApplyClassIcons(SDL_Window* window, HICON icon, HICON smallIcon, HCURSOR cu
     ApplyClassCursor(cursor);
 }
 
+HCURSOR StandardArrow() {
+    return &g_arrow;
+}
+
 void ApplyClassCursor(HCURSOR cursor) {
-    HICON__* c = Known(cursor);
+    HICON__* c = cursor == &g_arrow ? &g_arrow : Known(cursor);
     if (c == nullptr) return;
     if (!c->cursorTried) {
         c->cursorTried = true;
-        c->cursor = SDL_CreateColorCursor(c->picture, c->picture->w / 2, c->picture->h / 2);
+        c->cursor = c == &g_arrow ? SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)
+                                  : SDL_CreateColorCursor(c->picture, c->picture->w / 2, c->picture->h / 2);
     }
     // SDL has one cursor for all of its windows.
     if (c->cursor != nullptr) SDL_SetCursor(c->cursor);

@@ -15,6 +15,9 @@ SDL_Surface* IconPicture(HICON icon);
 // that cannot make cursors (SDL's dummy driver) keeps its own.
 void ApplyClassIcons(SDL_Window* window, HICON icon, HICON smallIcon, HCURSOR cursor);
 
+// The system's standard arrow as a class cursor, for the classes that the layer registers itself.
+HCURSOR StandardArrow();
+
 // Makes the class cursor SDL's cursor again, as Windows sets it whenever the pointer comes over
 // the window (SDL's windows can be re-made under it, by a renderer, and lose it).
 void ApplyClassCursor(HCURSOR cursor);

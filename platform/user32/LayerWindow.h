@@ -12,6 +12,11 @@ namespace layer {
 // SDL's offscreen or dummy drivers unless they are asked for, so no program runs unseen.
 bool EnsureVideo();
 
+// SDL_InitSubSystem, for every layer library. Each start of SDL connects to the D-Bus session bus,
+// and libdbus, finding none, would start one (dbus-launch, dbus-daemon) that outlives the program:
+// before the first start, a session bus that cannot be found is made unreachable instead.
+int InitSdl(Uint32 flags);
+
 // Why EnsureVideo failed, as one line for the player; empty while it has not failed.
 const char* VideoFailure();
 
@@ -38,6 +43,9 @@ bool SetSdlEventHook(HWND window, SdlEventHook hook, void* context);
 // Destroys a window as DestroyWindow does: WM_DESTROY to it, then to its children, then the SDL
 // window goes and messages posted to it are dropped. False when it is not a window.
 bool DestroyLayerWindow(HWND window);
+
+// Makes the window's class cursor SDL's cursor, as when the pointer comes over the window.
+void ApplyWindowCursor(HWND window);
 
 // The window a child window was created under (NULL for a top-level window or no window).
 HWND ParentOf(HWND window);

@@ -1,5 +1,8 @@
 // user32: starting SDL's video once for the process, on a display that the player can see.
 #include "user32/LayerWindow.h"
+#include "user32/LayerX11.h"
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -28,11 +31,22 @@ bool CanReach(const char* driver) {
     return IsSet("XDG_RUNTIME_DIR") || (display != nullptr && display[0] == '/');
 }
 
+// Where libdbus looks for the session bus before it would start one.
+bool SessionBusCanBeFound() {
+    if (IsSet("DBUS_SESSION_BUS_ADDRESS")) return true;
+    struct stat socket = {};
+    if (IsSet("XDG_RUNTIME_DIR") && stat((std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus").c_str(), &socket) == 0 &&
+        S_ISSOCK(socket.st_mode)) {
+        return true;
+    }
+    return IsSet("DISPLAY") && layer::X11SessionBusRuns();
+}
+
 bool StartAskedDriver(const char* driver) {
     std::string why;
     if (!CanReach(driver)) {
         why = "XDG_RUNTIME_DIR is not set";
-    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    } else if (layer::InitSdl(SDL_INIT_VIDEO) == 0) {
         return true;
     } else {
         why = SDL_GetError();
@@ -48,7 +62,7 @@ bool StartVisibleDriver() {
         const char* driver = SDL_GetVideoDriver(i);
         if (driver == nullptr || IsInvisible(driver) || !CanReach(driver)) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        bool up = layer::InitSdl(SDL_INIT_VIDEO) == 0;
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         if (up) return true;
     }
@@ -65,17 +79,28 @@ bool StartVisibleDriver() {
 
 namespace layer {
 
+int InitSdl(Uint32 flags) {
+    static bool checked = false;
+    if (!checked) {
+        checked = true;
+        // An address of no known kind: libdbus reaches no bus and starts none.
+        if (!SessionBusCanBeFound()) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
+    return SDL_InitSubSystem(flags);
+}
+
 bool EnsureVideo() {
     static bool tried = false;
     static bool up = false;
     if (!tried) {
         tried = true;
-        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        if (InitSdl(SDL_INIT_EVENTS) != 0) {
             g_failure = std::string("SDL's events cannot start: ") + SDL_GetError();
             return false;
         }
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         up = asked != nullptr && asked[0] != '\0' ? StartAskedDriver(asked) : StartVisibleDriver();
+        if (up) StartX11Watch();
     }
     return up;
 }

@@ -1,6 +1,7 @@
 // user32: window classes, windows and the message queue of the one game thread, on SDL2 windows and events.
 #include "user32/LayerWindow.h"
 #include "user32/LayerIcons.h"
+#include "user32/LayerX11.h"
 
 #include <mmsystem.h>
 #include <string.h>
@@ -29,6 +30,7 @@ struct Window {
     HWND parent;
     int childId;
     SDL_Window* sdl;
+    unsigned long xWindow;  // 0 when not on X11
     bool needsPaint;
     bool destroying;
     layer::SdlEventHook hook;
@@ -99,6 +101,28 @@ HWND GameWindow() {
     return NULL;
 }
 
+void DestroyTree(Window* w);
+
+// A window that another program destroyed ends as DestroyWindow would end it.
+void EndWindowsGoneOutside() {
+    for (bool found = true; found;) {
+        found = false;
+        for (auto& w : g_windows) {
+            if (!w->destroying && layer::X11WindowGone(w->xWindow)) {
+                DestroyTree(w.get());
+                found = true;
+                break;
+            }
+        }
+    }
+}
+
+bool SetsCursor(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return false;
+    const Uint8 e = event.window.event;
+    return e == SDL_WINDOWEVENT_SHOWN || e == SDL_WINDOWEVENT_EXPOSED || e == SDL_WINDOWEVENT_ENTER;
+}
+
 void HandleSdlEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
         // Without a window to close, the quit message itself ends the message loop.
@@ -112,26 +136,21 @@ void HandleSdlEvent(const SDL_Event& event) {
     }
     Window* w = Find(layer::WindowOfSdlId(SdlWindowIdOf(event)));
     if (w == nullptr) return;
+    if (SetsCursor(event)) layer::ApplyClassCursor(w->windowClass->cursor);
     if (w->hook != nullptr) {
         w->hook(w->handle, &event, w->hookContext);
         return;
     }
-    if (event.type != SDL_WINDOWEVENT) return;
-    switch (event.window.event) {
-    case SDL_WINDOWEVENT_CLOSE: PostClose(w->handle); break;
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_ENTER: layer::ApplyClassCursor(w->windowClass->cursor); break;
-    default: break;
-    }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) PostClose(w->handle);
 }
 
 // SDL's event subsystem also turns SIGINT and SIGTERM into SDL_QUIT, so it is started here when no
 // window has started it: a signal then ends the program also when no display could be opened.
 void PumpSdl() {
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && layer::InitSdl(SDL_INIT_EVENTS) != 0) return;
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) HandleSdlEvent(event);
+    EndWindowsGoneOutside();
 }
 
 bool InFilter(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
@@ -186,6 +205,13 @@ void DestroyTree(Window* w) {
     }
 }
 
+SDL_Window* AnySdlWindow() {
+    for (auto& w : g_windows) {
+        if (w->sdl != nullptr && !w->destroying) return w->sdl;
+    }
+    return nullptr;
+}
+
 Uint32 SdlFlagsFor(DWORD style) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if ((style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
@@ -222,6 +248,11 @@ bool DestroyLayerWindow(HWND window) {
     if (w == nullptr || w->destroying) return false;
     DestroyTree(w);
     return true;
+}
+
+void ApplyWindowCursor(HWND window) {
+    Window* w = Find(window);
+    if (w != nullptr) ApplyClassCursor(w->windowClass->cursor);
 }
 
 HWND ParentOf(HWND window) {
@@ -271,6 +302,7 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
     w->parent = child ? parent : NULL;
     w->childId = child ? static_cast<int>(reinterpret_cast<intptr_t>(menu)) : 0;
     w->sdl = nullptr;
+    w->xWindow = 0;
     w->needsPaint = true;
     w->destroying = false;
     w->hook = nullptr;
@@ -284,6 +316,7 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
         w->sdl = SDL_CreateWindow(windowName != NULL ? windowName : "", sx, sy, width > 0 ? width : 1, height,
                                   SdlFlagsFor(style));
         if (w->sdl == nullptr) return NULL;
+        w->xWindow = layer::NoteX11Window(w->sdl);
         if ((exStyle & WS_EX_TOPMOST) != 0) SDL_SetWindowAlwaysOnTop(w->sdl, SDL_TRUE);
         layer::ApplyClassIcons(w->sdl, c->icon, c->smallIcon, c->cursor);
     }
@@ -341,16 +374,17 @@ extern "C" BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT
     return TakeMessage(msg, window, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
-// Waits for a message; with no SDL events to wait on it polls every millisecond.
+// Waits for a message: on X11 for input on the X connection, elsewhere for an SDL event; with no
+// SDL events to wait on it polls every millisecond.
 extern "C" BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
     if (msg == NULL) return -1;
     for (;;) {
         PumpSdl();
         if (TakeMessage(msg, window, filterMin, filterMax, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
-        if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
-            SDL_WaitEventTimeout(nullptr, 10);
-        } else {
+        if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
             SDL_Delay(1);
+        } else if (!layer::WaitForX11Input(AnySdlWindow(), 10)) {
+            SDL_WaitEventTimeout(nullptr, 10);
         }
     }
 }

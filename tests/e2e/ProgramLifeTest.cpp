@@ -7,10 +7,15 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <dirent.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/Command.h"
 #include "support/Files.h"
@@ -146,6 +151,65 @@ TEST(ProgramLife, WindowShowsOnARealDisplayUntilClosed) {
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, 20000), 0);
     EXPECT_EQ(CommandOutput("xdotool search --name '^ZORVANE$' 2>/dev/null"), "");
+}
+
+// The window destroyed by another program (xdotool windowclose): the program ends as a close ends it.
+TEST(ProgramLife, AWindowDestroyedFromOutsideEndsTheProgramThroughItsShutdown) {
+    testsupport::Xvfb display;
+    if (!display.Running()) GTEST_SKIP() << "no X server could be started";
+    testsupport::TempDir dir;
+    pid_t pid = StartProgram("zorvane_d");
+    ASSERT_GT(pid, 0);
+    const std::string found = CommandOutput("timeout 60 xdotool search --sync --name '^ZORVANE$' 2>/dev/null");
+    ASSERT_NE(found, "") << "no window named ZORVANE";
+    usleep(1000000);  // a while of frames presented to it
+    CommandOutput("xdotool windowclose " + found.substr(0, found.find('\n')));
+    EXPECT_EQ(WaitForExit(pid, 30000), 0);
+}
+
+// The processes whose environment names this X display and whose program is one of these.
+std::vector<pid_t> ProcessesOfDisplay(const std::string& display, std::initializer_list<const char*> programs) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return found;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0) continue;
+        const std::string base = std::string("/proc/") + entry->d_name;
+        std::string name = testsupport::ReadWholeFile(base + "/comm");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        bool wanted = false;
+        for (const char* p : programs) wanted = wanted || name == p;
+        if (!wanted) continue;
+        std::ifstream in(base + "/environ", std::ios::binary);
+        const std::string environment((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (environment.find(std::string("DISPLAY=") + display + '\0') != std::string::npos) found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
+// Started where no session bus can be found, the program starts none: no dbus-launch or
+// dbus-daemon of its display is left once it has ended.
+TEST(ProgramLife, LeavesNoSessionBusBehindWhereThereWasNone) {
+    testsupport::Xvfb display;
+    if (!display.Running()) GTEST_SKIP() << "no X server could be started";
+    testsupport::TempDir dir;
+    const std::string program = testsupport::BinaryDir() + "/zorvane_d";
+    pid_t pid = fork();
+    if (pid == 0) {
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);  // no bus socket in it
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(CommandOutput("timeout 60 xdotool search --sync --name '^ZORVANE$' 2>/dev/null"), "");
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, 20000), 0);
+    const std::vector<pid_t> left = ProcessesOfDisplay(display.Display(), {"dbus-launch", "dbus-daemon"});
+    EXPECT_TRUE(left.empty()) << left.size() << " D-Bus processes of the display were left";
+    for (pid_t p : left) kill(p, SIGTERM);
 }
 
 struct NoDisplayCase {

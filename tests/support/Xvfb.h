@@ -18,7 +18,8 @@ namespace testsupport {
 
 class Xvfb {
 public:
-    Xvfb() {
+    // The screen as Xvfb takes it: WIDTHxHEIGHTxDEPTH.
+    explicit Xvfb(const std::string& screen = "1600x1200x24") : screen_(screen) {
         if (!Start()) return;
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -42,7 +43,7 @@ private:
         if (pid == 0) {
             const int fd = dup(ends[1]);  // a copy without close-on-exec, for the server alone
             const std::string fdText = std::to_string(fd);
-            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
+            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen_.c_str(), "-nolisten",
                    "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -90,6 +91,7 @@ private:
         return "";
     }
 
+    std::string screen_;
     pid_t pid_ = -1;
     std::string display_;
 };

@@ -2,10 +2,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "support/Files.h"
+#include "support/TempDir.h"
+#include "support/WindowManager.h"
 #include "support/Xvfb.h"
 #include "user32/LayerWindow.h"
 
@@ -92,6 +100,64 @@ TEST(DialogX11, ASecondWindowOnTopTakesTheTypingAndEnter) {
     EXPECT_FALSE(g_seen.cancelled);
     EXPECT_EQ(g_seen.name, "kim");
     layer::DestroyLayerWindow(g_owner);
+}
+
+// Runs the program that opens a hundred dialogs, each closed from outside (OK and Enter in turn), on
+// a private X server of this screen size, with or without a window manager; its exit status (-1 when
+// it has not ended within 100 s) and what it printed.
+int RunDialogLoop(const char* screen, bool windowManager, std::string* printed) {
+    testsupport::Xvfb x(screen);
+    if (!x.Running()) return -2;
+    std::unique_ptr<testsupport::WindowManager> manager;
+    if (windowManager) {
+        manager = std::make_unique<testsupport::WindowManager>();
+        if (!manager->Running()) return -3;
+    }
+    testsupport::TempDir dir;
+    const std::string program = testsupport::BinaryDir() + "/zv_dialog_loop";
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        // Windows without SDL's OpenGL framebuffer: a software OpenGL context a dialog costs seconds
+        // under the sanitizers.
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        if (freopen("loop.out", "w", stdout) == nullptr || freopen("loop.err", "w", stderr) == nullptr) _exit(126);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid <= 0) return -4;
+    int status = -1;
+    for (int waited = 0; waited < 2000 && status == -1; ++waited) {
+        int raw = 0;
+        if (waitpid(pid, &raw, WNOHANG) == pid) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        usleep(50000);
+    }
+    if (status == -1) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    *printed = testsupport::ReadWholeFile(dir.File("loop.out")) + testsupport::ReadWholeFile(dir.File("loop.err"));
+    return status;
+}
+
+// A hundred dialogs in one process: every one ends, and so does the program, with status 0.
+TEST(DialogX11, AHundredDialogsOpenAndCloseWithoutAWindowManager) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    std::string printed;
+    const int status = RunDialogLoop("640x480x24", false, &printed);
+    if (status == -2) GTEST_SKIP() << "Xvfb cannot start";
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), "dialogs ended: 100\n") << printed;
+}
+
+TEST(DialogX11, AHundredDialogsOpenAndCloseUnderAWindowManager) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    std::string printed;
+    const int status = RunDialogLoop("1024x768x24", true, &printed);
+    if (status == -2) GTEST_SKIP() << "Xvfb cannot start";
+    ASSERT_NE(status, -3) << "openbox cannot start";
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), "dialogs ended: 100\n") << printed;
 }
 
 }  // namespace
