@@ -57,8 +57,13 @@ int TextWidth(TTF_Font* font, const std::string& utf8) {
     return w;
 }
 
-int Cp949Width(TTF_Font* font, const std::string& text, size_t bytes) {
-    return TextWidth(font, Cp949ToUtf8(text.data(), bytes));
+size_t g_bytesMeasured = 0;
+
+// The width of the code page 949 text from byte from to byte to.
+int Cp949Width(TTF_Font* font, const std::string& text, size_t from, size_t to) {
+    if (to <= from) return 0;
+    g_bytesMeasured += to - from;
+    return TextWidth(font, Cp949ToUtf8(text.data() + from, to - from));
 }
 
 // Draws one line of UTF-8 text with its top-left at (x, y), clipped to clip.
@@ -126,13 +131,51 @@ int EditTextWidth(const DialogItem& edit) {
     return edit.rect.w - 2 * kEditMargin - 2;
 }
 
-// Keeps the caret inside the visible part of the field, as ES_AUTOHSCROLL does.
+// The character starts from byte from (a start) up to and including byte to.
+std::vector<size_t> StartsBetween(const std::string& text, size_t from, size_t to) {
+    std::vector<size_t> starts;
+    size_t i = from;
+    while (i < to && i < text.size()) {
+        starts.push_back(i);
+        i += Cp949CharacterBytes(text.data(), i, text.size());
+    }
+    starts.push_back(i);
+    return starts;
+}
+
+// The end of the shown part: no more characters than the field has pixels, each being one at least.
+size_t ShownEnd(const DialogItem& edit) {
+    size_t end = edit.firstShown;
+    for (int n = 0; n < EditTextWidth(edit) && end < edit.text.size(); n++) {
+        end += Cp949CharacterBytes(edit.text.data(), end, edit.text.size());
+    }
+    return end;
+}
+
+// Keeps the caret inside the shown part of the field, as ES_AUTOHSCROLL does: only the characters
+// between the first shown and the caret are measured, never the whole text.
 void ScrollToCaret(DialogItem& edit, TTF_Font* font) {
-    int caretX = Cp949Width(font, edit.text, edit.caret);
+    if (edit.firstShown > edit.text.size()) edit.firstShown = 0;
+    if (edit.caret < edit.firstShown) {
+        edit.firstShown = edit.caret;
+        return;
+    }
     int visible = EditTextWidth(edit);
-    if (caretX - edit.scroll > visible) edit.scroll = caretX - visible;
-    if (caretX < edit.scroll) edit.scroll = caretX;
-    if (edit.scroll < 0) edit.scroll = 0;
+    size_t from = edit.firstShown;
+    // Far off to the right: no nearer start than the field's width in characters before the caret.
+    std::vector<size_t> starts = StartsBetween(edit.text, from, edit.caret);
+    if (starts.size() > static_cast<size_t>(visible) + 1) starts.erase(starts.begin(), starts.end() - visible - 1);
+    if (Cp949Width(font, edit.text, starts.front(), edit.caret) <= visible) {
+        edit.firstShown = starts.front();
+        return;
+    }
+    // The earliest start from which the caret still shows, found from the caret backwards.
+    size_t first = edit.caret;
+    for (size_t i = starts.size() - 1; i-- > 0;) {
+        if (Cp949Width(font, edit.text, starts[i], edit.caret) > visible) break;
+        first = starts[i];
+    }
+    edit.firstShown = first;
 }
 
 }  // namespace
@@ -182,7 +225,7 @@ bool EditInsertUtf8(DialogItem& edit, const char* utf8, TTF_Font* font) {
     if ((edit.style & kAutoHScroll) == 0) {
         std::string longer = edit.text;
         longer.insert(edit.caret, bytes);
-        if (Cp949Width(font, longer, longer.size()) > EditTextWidth(edit)) return false;
+        if (Cp949Width(font, longer, 0, longer.size()) > EditTextWidth(edit)) return false;
     }
     edit.text.insert(edit.caret, bytes);
     edit.caret += bytes.size();
@@ -215,11 +258,11 @@ bool EditKey(DialogItem& edit, SDL_Keycode key, TTF_Font* font) {
 }
 
 void EditClick(DialogItem& edit, int x, TTF_Font* font) {
-    int target = x - (edit.rect.x + 1 + kEditMargin) + edit.scroll;
-    size_t best = 0;
+    int target = x - (edit.rect.x + 1 + kEditMargin);
+    size_t best = edit.firstShown;
     int bestDistance = -1;
-    for (size_t start : CharacterStarts(edit.text)) {
-        int distance = Cp949Width(font, edit.text, start) - target;
+    for (size_t start : StartsBetween(edit.text, edit.firstShown, ShownEnd(edit))) {
+        int distance = Cp949Width(font, edit.text, edit.firstShown, start) - target;
         if (distance < 0) distance = -distance;
         if (bestDistance < 0 || distance < bestDistance) {
             best = start;
@@ -233,8 +276,12 @@ void EditClick(DialogItem& edit, int x, TTF_Font* font) {
 void SetControlText(DialogItem& control, const char* text) {
     control.text = text != nullptr ? text : "";
     control.caret = 0;
-    control.scroll = 0;
+    control.firstShown = 0;
     control.composing.clear();
+}
+
+size_t EditBytesMeasured() {
+    return g_bytesMeasured;
 }
 
 Uint32 DialogFaceColor(SDL_Surface* surface) {
@@ -243,14 +290,14 @@ Uint32 DialogFaceColor(SDL_Surface* surface) {
 
 SDL_Rect EditCaretRect(const DialogItem& edit, TTF_Font* font) {
     int height = font != nullptr ? TTF_FontHeight(font) : edit.rect.h - 2;
-    int x = edit.rect.x + 1 + kEditMargin + Cp949Width(font, edit.text, edit.caret) - edit.scroll;
+    int x = edit.rect.x + 1 + kEditMargin + Cp949Width(font, edit.text, edit.firstShown, edit.caret);
     SDL_Rect caret = {x, edit.rect.y + (edit.rect.h - height) / 2, 1, height};
     return caret;
 }
 
 void PaintControl(SDL_Surface* surface, TTF_Font* font, const DialogItem& control, bool focused) {
     const SDL_Rect& r = control.rect;
-    std::string utf8 = Cp949ToUtf8(control.text.c_str());
+    std::string utf8 = control.kind == CONTROL_EDIT ? std::string() : Cp949ToUtf8(control.text.c_str());
     int lineHeight = font != nullptr ? TTF_FontHeight(font) : 0;
     switch (control.kind) {
     case CONTROL_GROUP_BOX: {
@@ -278,7 +325,10 @@ void PaintControl(SDL_Surface* surface, TTF_Font* font, const DialogItem& contro
         }
         SDL_Rect inner = {r.x + 1 + kEditMargin, r.y + 1, EditTextWidth(control), r.h - 2};
         int textY = r.y + (r.h - lineHeight) / 2;
-        DrawLine(surface, font, utf8, inner.x - control.scroll, textY, inner);
+        size_t end = ShownEnd(control);
+        g_bytesMeasured += end - control.firstShown;
+        DrawLine(surface, font, Cp949ToUtf8(control.text.data() + control.firstShown, end - control.firstShown), inner.x,
+                 textY, inner);
         if (focused) {
             SDL_Rect caret = EditCaretRect(control, font);
             if (!control.composing.empty()) {

@@ -28,7 +28,7 @@ struct DialogItem {
     SDL_Rect rect;         // pixels of the dialog's client area
     std::string text;      // code page 949
     size_t caret;          // edit: byte offset, always at the start of a character
-    int scroll;            // edit: pixels of text scrolled out on the left
+    size_t firstShown;     // edit: byte offset of the first character shown, scrolled to as ES_AUTOHSCROLL does
     std::string composing; // edit: UTF-8 text the input method is still composing
     bool pressed;          // push button: held down by the mouse or the space bar
 };
@@ -64,5 +64,9 @@ Uint32 DialogFaceColor(SDL_Surface* surface);
 
 // The edit field's caret as a rectangle of the dialog (for the input method's candidate window).
 SDL_Rect EditCaretRect(const DialogItem& edit, TTF_Font* font);
+
+// How many bytes of text the edit fields have measured or drawn so far: a key costs as much in a long
+// text as in a short one.
+size_t EditBytesMeasured();
 
 }  // namespace layer
