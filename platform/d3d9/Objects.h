@@ -63,33 +63,31 @@ private:
     Device* older_ = nullptr;   // the list of live devices, newest first
 };
 
-// A texture with its whole mip chain, or the levels asked for: 32-bit texels that the layer keeps
-// premultiplied for drawing. LockRect hands out a level's texels as straight ARGB and takes them back
-// at UnlockRect.
-class Texture final : public ComObject<IDirect3DTexture9> {
+// The texels of a texture: its whole mip chain, or the levels asked for, in one store; 32-bit texels
+// that the layer keeps premultiplied for drawing. A loader fills a new chain on any thread
+// (SetPictureSize, its picture into LoadingTexels, then MakeLevels) and hands it to one texture.
+class TexelChain {
 public:
-    // A texture of width x height texels with levels levels (0: down to 1 x 1), for a loader to fill:
-    // SetPictureSize, its picture into LoadingTexels, then MakeLevels. Null when a side is 0 or above the
-    // device's maximum, or when its memory cannot be had. Holds a reference on the device.
-    static Texture* Create(Device* device, UINT width, UINT height, UINT levels);
+    // width x height texels with levels levels (0: down to 1 x 1), all transparent black. Null when a
+    // side is 0 or above the device's maximum, or when its memory cannot be had.
+    static std::unique_ptr<TexelChain> Make(UINT width, UINT height, UINT levels);
+    TexelChain(const TexelChain&) = delete;
+    TexelChain& operator=(const TexelChain&) = delete;
 
-    DWORD WINAPI GetLevelCount() override;
-    HRESULT WINAPI GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
-    HRESULT WINAPI LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) override;
-    HRESULT WINAPI UnlockRect(UINT level) override;
-
-    Device* Owner() const { return device_; }
     UINT Width() const { return UINT(levels_[0].width); }
     UINT Height() const { return UINT(levels_[0].height); }
-    bool Locked() const { return locked_ >= 0; }
     // Level 0's texels beyond its top-left width x height are transparent black, as every texel of
-    // a new texture is: what MakeLevels need not look at.
+    // a new chain is: what MakeLevels need not look at.
     void SetPictureSize(UINT width, UINT height);
     // Level 0's texels, straight ARGB, for a loader to fill before it calls MakeLevels.
     uint32_t* LoadingTexels() { return store_.Texels(); }
     // Premultiplies level 0, measures its rows and makes every lower level from it by box-filtered
     // halving.
     void MakeLevels();
+    // After a level's texels were written anew: level 0 is measured again whole; a lower level no
+    // longer follows level 0.
+    void Rewritten(int level);
+    uint32_t* LevelTexels(int level) { return const_cast<uint32_t*>(levels_[size_t(level)].texels); }
     const TexelLevel* Levels() const { return levels_.data(); }
     int LevelCount() const { return int(levels_.size()); }
 
@@ -99,8 +97,8 @@ public:
     public:
         Store() = default;
         ~Store();
-        Store(Store&& other) noexcept;
-        Store& operator=(Store&&) = delete;
+        Store(const Store&) = delete;
+        Store& operator=(const Store&) = delete;
         bool Allocate(size_t texels);
         uint32_t* Texels() const { return texels_; }
 
@@ -110,18 +108,43 @@ public:
     };
 
 private:
-    Texture(Device* device, Store store, std::vector<TexelLevel> levels);
-    ~Texture() override;
-    bool Offers(REFIID) const override { return false; }
+    explicit TexelChain(std::vector<TexelLevel> levels) : levels_(std::move(levels)) {}
     void MeasureTop();
-    uint32_t* LevelTexels(int level) { return const_cast<uint32_t*>(levels_[level].texels); }
 
-    Device* device_;
     Store store_;  // every level, one after another
     int pictureWidth_ = 0, pictureHeight_ = 0;  // of level 0, beyond which it is clear
     std::vector<TexelLevel> levels_;
     std::vector<TexelRow> rows_;  // level 0's
     TexelBounds bounds_;          // level 0's, while the levels below are made from it
+};
+
+// A texture on the texels of one chain. LockRect hands out a level's texels as straight ARGB and
+// takes them back at UnlockRect.
+class Texture final : public ComObject<IDirect3DTexture9> {
+public:
+    // The texture of a filled chain; null when there is no device or no chain, or no memory. Holds a
+    // reference on the device.
+    static Texture* Adopt(Device* device, std::unique_ptr<TexelChain> texels);
+
+    DWORD WINAPI GetLevelCount() override;
+    HRESULT WINAPI GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT WINAPI LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) override;
+    HRESULT WINAPI UnlockRect(UINT level) override;
+
+    Device* Owner() const { return device_; }
+    UINT Width() const { return texels_->Width(); }
+    UINT Height() const { return texels_->Height(); }
+    bool Locked() const { return locked_ >= 0; }
+    const TexelLevel* Levels() const { return texels_->Levels(); }
+    int LevelCount() const { return texels_->LevelCount(); }
+
+private:
+    Texture(Device* device, std::unique_ptr<TexelChain> texels);
+    ~Texture() override;
+    bool Offers(REFIID) const override { return false; }
+
+    Device* device_;
+    std::unique_ptr<TexelChain> texels_;
     std::unique_ptr<uint32_t[]> lockCopy_;  // the locked level, straight
     int locked_ = -1;
     bool lockWrites_ = false;

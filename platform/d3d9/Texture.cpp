@@ -1,4 +1,4 @@
-// d3d9: textures (IDirect3DTexture9) with their mip chains, texels in memory for the compositor.
+// d3d9: textures (IDirect3DTexture9) on their mip chains, texels in memory for the compositor.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,8 +11,8 @@
 
 namespace layer {
 
-Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levels) {
-    if (device == nullptr || width == 0 || height == 0) return nullptr;
+std::unique_ptr<TexelChain> TexelChain::Make(UINT width, UINT height, UINT levels) {
+    if (width == 0 || height == 0) return nullptr;
     if (width > Device::kMaxTextureSide || height > Device::kMaxTextureSide) return nullptr;
     std::vector<TexelLevel> chain;
     size_t total = 0;
@@ -24,21 +24,16 @@ Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levels) {
         total += size_t(w) * h;
         if ((w == 1 && h == 1) || chain.size() == levels) break;
     }
-    Store store;  // filled by the loader
-    if (!store.Allocate(total)) return nullptr;
+    std::unique_ptr<TexelChain> made(new (std::nothrow) TexelChain(std::move(chain)));
+    if (made == nullptr || !made->store_.Allocate(total)) return nullptr;
     size_t offset = 0;
-    for (TexelLevel& level : chain) {
-        level.texels = store.Texels() + offset;
+    for (TexelLevel& level : made->levels_) {
+        level.texels = made->store_.Texels() + offset;
         offset += size_t(level.width) * level.height;
     }
-    return new (std::nothrow) Texture(device, std::move(store), std::move(chain));
-}
-
-Texture::Texture(Device* device, Store store, std::vector<TexelLevel> levels)
-    : device_(device), store_(std::move(store)), levels_(std::move(levels)) {
-    device_->AddRef();
-    pictureWidth_ = levels_[0].width;
-    pictureHeight_ = levels_[0].height;
+    made->pictureWidth_ = made->levels_[0].width;
+    made->pictureHeight_ = made->levels_[0].height;
+    return made;
 }
 
 namespace {
@@ -60,7 +55,7 @@ void Populate(void* at, size_t bytes) {
 
 // The whole huge pages of a store are asked for as such (advice: without it they are small), the
 // rest is in small pages, so that no memory is taken beyond the texels.
-bool Texture::Store::Allocate(size_t texels) {
+bool TexelChain::Store::Allocate(size_t texels) {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     const size_t bytes = (texels * sizeof(uint32_t) + page - 1) / page * page;
     const size_t huge = bytes / kHugePage * kHugePage;
@@ -82,26 +77,16 @@ bool Texture::Store::Allocate(size_t texels) {
     return true;
 }
 
-Texture::Store::Store(Store&& other) noexcept : texels_(other.texels_), bytes_(other.bytes_) {
-    other.texels_ = nullptr;
-    other.bytes_ = 0;
-}
-
-Texture::Store::~Store() {
+TexelChain::Store::~Store() {
     if (texels_ != nullptr) munmap(texels_, bytes_);
 }
 
-Texture::~Texture() {
-    device_->Flush();  // draws recorded with these texels run before they go
-    device_->Release();
-}
-
-void Texture::SetPictureSize(UINT width, UINT height) {
+void TexelChain::SetPictureSize(UINT width, UINT height) {
     pictureWidth_ = int(std::min<UINT>(width, UINT(levels_[0].width)));
     pictureHeight_ = int(std::min<UINT>(height, UINT(levels_[0].height)));
 }
 
-void Texture::MeasureTop() {
+void TexelChain::MeasureTop() {
     rows_.assign(size_t(levels_[0].height), TexelRow());  // beyond the picture: clear
     MeasureRows(levels_[0].texels, size_t(levels_[0].width), pictureWidth_, pictureHeight_, rows_.data());
     levels_[0].rows = rows_.data();
@@ -110,7 +95,7 @@ void Texture::MeasureTop() {
 
 // Only the picture's part of each level is worked on: the rest is clear, and a box of clear texels
 // halves to a clear texel.
-void Texture::MakeLevels() {
+void TexelChain::MakeLevels() {
     uint32_t* top = LevelTexels(0);
     const int width = levels_[0].width;
     for (int y = 0; y < pictureHeight_; ++y) PremultiplyTexels(top + size_t(y) * width, size_t(pictureWidth_));
@@ -125,25 +110,50 @@ void Texture::MakeLevels() {
     }
 }
 
+void TexelChain::Rewritten(int level) {
+    if (level == 0) {
+        pictureWidth_ = levels_[0].width;  // what was written may lie anywhere
+        pictureHeight_ = levels_[0].height;
+        MeasureTop();
+    } else {
+        levels_[0].bounds = nullptr;  // this level no longer follows level 0
+    }
+}
+
+Texture* Texture::Adopt(Device* device, std::unique_ptr<TexelChain> texels) {
+    if (device == nullptr || texels == nullptr) return nullptr;
+    return new (std::nothrow) Texture(device, std::move(texels));
+}
+
+Texture::Texture(Device* device, std::unique_ptr<TexelChain> texels) : device_(device), texels_(std::move(texels)) {
+    device_->AddRef();
+}
+
+Texture::~Texture() {
+    device_->Flush();  // draws recorded with these texels run before they go
+    device_->Release();
+}
+
 DWORD WINAPI Texture::GetLevelCount() {
-    return DWORD(levels_.size());
+    return DWORD(texels_->LevelCount());
 }
 
 HRESULT WINAPI Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
-    if (level >= levels_.size() || desc == nullptr) return D3DERR_INVALIDCALL;
+    if (level >= UINT(texels_->LevelCount()) || desc == nullptr) return D3DERR_INVALIDCALL;
+    const TexelLevel& l = texels_->Levels()[level];
     std::memset(desc, 0, sizeof(*desc));
     desc->Format = D3DFMT_A8R8G8B8;  // every texture of the layer, whatever its file held
     desc->Type = D3DRTYPE_SURFACE;
     desc->Pool = D3DPOOL_MANAGED;
-    desc->Width = UINT(levels_[level].width);
-    desc->Height = UINT(levels_[level].height);
+    desc->Width = UINT(l.width);
+    desc->Height = UINT(l.height);
     return D3D_OK;
 }
 
 // The level is handed out whole as straight ARGB, in a copy of its own for the time of the lock.
 HRESULT WINAPI Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
-    if (level >= levels_.size() || lockedRect == nullptr || Locked()) return D3DERR_INVALIDCALL;
-    const TexelLevel& l = levels_[level];
+    if (level >= UINT(texels_->LevelCount()) || lockedRect == nullptr || Locked()) return D3DERR_INVALIDCALL;
+    const TexelLevel& l = texels_->Levels()[level];
     size_t x = 0, y = 0;
     if (rect != nullptr) {
         if (rect->left < 0 || rect->top < 0 || rect->right > l.width || rect->bottom > l.height ||
@@ -169,16 +179,11 @@ HRESULT WINAPI Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const R
 HRESULT WINAPI Texture::UnlockRect(UINT level) {
     if (!Locked() || int(level) != locked_) return D3DERR_INVALIDCALL;
     if (lockWrites_) {
-        uint32_t* texels = LevelTexels(locked_);
-        const size_t count = size_t(levels_[level].width) * levels_[level].height;
+        uint32_t* texels = texels_->LevelTexels(locked_);
+        const TexelLevel& l = texels_->Levels()[level];
+        const size_t count = size_t(l.width) * l.height;
         for (size_t i = 0; i < count; ++i) texels[i] = Premultiply(lockCopy_[i]);
-        if (level == 0) {
-            pictureWidth_ = levels_[0].width;  // what was written may lie anywhere
-            pictureHeight_ = levels_[0].height;
-            MeasureTop();
-        } else {
-            levels_[0].bounds = nullptr;  // this level no longer follows level 0
-        }
+        texels_->Rewritten(locked_);
     }
     lockCopy_.reset();
     locked_ = -1;

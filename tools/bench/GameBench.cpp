@@ -40,6 +40,7 @@
 #include "Timing.h"
 #include "Turtle.h"
 #include "TurtleManager.h"
+#include "d3dx9/ReadAhead.h"
 #include "layer/Presenting.h"
 #include "support/Desktop.h"
 #include "support/FramePointer.h"
@@ -161,6 +162,7 @@ double PeakRssMb() {
 
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
+    layer::ReadPicturesAhead(".");  // as the game's own main does
     const bool known = argc == 3 &&
                        (strcmp(argv[1], "typical") == 0 || strcmp(argv[1], "full") == 0 ||
                         strcmp(argv[1], "start") == 0) &&
