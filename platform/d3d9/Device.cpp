@@ -91,6 +91,12 @@ HRESULT Device::Create(HWND window, D3DPRESENT_PARAMETERS* params, Device** devi
     if (SwitchedDisplayMode(nullptr, nullptr) && CanCoverDisplay(sdlWindow)) {
         SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    // The window's surface is made and shown once now, black, not in the first frame's Present: on
+    // SDL's OpenGL renderer that makes the renderer, its texture and its shaders.
+    if (SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow)) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(sdlWindow);
+    }
 
     params->BackBufferWidth = UINT(width);
     params->BackBufferHeight = UINT(height);

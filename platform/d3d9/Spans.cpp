@@ -284,6 +284,27 @@ void QuadSpanSse2(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t u, 
 }
 #endif
 
+#if ZV_SSE2
+// Four texels of the next level from eight of each of two rows, with the plain path's arithmetic.
+inline void HalveFourSse2(const uint32_t* r0, const uint32_t* r1, uint32_t* to) {
+    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
+    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 4));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 4));
+    // Each register: the column sums of two texel pairs side by side.
+    const __m128i s0 = _mm_add_epi16(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero));
+    const __m128i s1 = _mm_add_epi16(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero));
+    const __m128i s2 = _mm_add_epi16(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero));
+    const __m128i s3 = _mm_add_epi16(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero));
+    __m128i lo = _mm_add_epi16(_mm_unpacklo_epi64(s0, s1), _mm_unpackhi_epi64(s0, s1));
+    __m128i hi = _mm_add_epi16(_mm_unpacklo_epi64(s2, s3), _mm_unpackhi_epi64(s2, s3));
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, two), 2);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, two), 2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(lo, hi));
+}
+#endif
+
 }  // namespace
 
 void SetColour(uint32_t argb, ColourMod* mod) {
@@ -421,7 +442,13 @@ void HalveLevel(const uint32_t* from, int fromWidth, int fromHeight, int usedWid
     for (int y = 0; y < rows; ++y, to += width - columns) {
         const uint32_t* r0 = from + size_t(std::min(2 * y, fromHeight - 1)) * fromWidth;
         const uint32_t* r1 = from + size_t(std::min(2 * y + 1, fromHeight - 1)) * fromWidth;
-        for (int x = 0; x < columns; ++x) {
+        int x = 0;
+#if ZV_SSE2
+        if (fromWidth >= 2) {  // no column is clamped
+            for (; x + 4 <= columns; x += 4, to += 4) HalveFourSse2(r0 + 2 * x, r1 + 2 * x, to);
+        }
+#endif
+        for (; x < columns; ++x) {
             const int xa = std::min(2 * x, fromWidth - 1), xb = std::min(2 * x + 1, fromWidth - 1);
             const uint32_t a = r0[xa], b = r0[xb], c = r1[xa], d = r1[xb];
             // Sums of four 8-bit channels fit in 10 bits: two channels to a word, kept apart.

@@ -1,7 +1,8 @@
 // Benchmark of the layer's drawing: today's scene (sky, band, wood, safe line, two text lines) and
 // the full one (every pool full: 3,500 rotated and scaled turtle-part sprites and 500 effect sprites
 // over it), drawn through Direct3D and presented unpaced on SDL's dummy video, on one thread and on
-// four; then paced play, resident memory and DDS loading. Each figure is also given as a ratio to a
+// four; then paced play, resident memory and DDS loading (also as texels made a second, beside loads
+// that find them read ahead). Each figure is also given as a ratio to a
 // plain loop measured in the same run: the same pixels blended one by one, nearest texels, no vector
 // instructions. usage: layer_bench [PICTURE_FOLDER]; layer_bench --only today|full THREADS FRAMES
 // [PICTURE_FOLDER] draws one scene alone (for a profiler) and prints its figures.
@@ -21,6 +22,7 @@
 
 #include "d3d9/Objects.h"
 #include "d3dx9/DdsReader.h"
+#include "d3dx9/ReadAhead.h"
 #include "Timing.h"
 #include "layer/Presenting.h"
 #include "user32/LayerWindow.h"
@@ -321,6 +323,42 @@ public:
         (void)keep;
     }
 
+    // Texel bytes (every level's) made a second by loads of the pictures, and by loads that find them
+    // read ahead; rounds of each in turn.
+    void TexelLoading(double* loadMegabytesPerSecond, double* readyMegabytesPerSecond) {
+        double loadMs = 0, readyMs = 0;
+        size_t bytes = 0;
+        const int rounds = 5;
+        for (int r = 0; r < rounds; ++r) {
+            for (int ahead = 0; ahead < 2; ++ahead) {
+                if (ahead == 1) {
+                    layer::ReadPicturesAhead(folder_.c_str());
+                    layer::WaitForReadAhead();
+                }
+                const Clock::time_point start = Clock::now();
+                for (const char* name : kPictures) {
+                    IDirect3DTexture9* texture = NULL;
+                    const std::string path = folder_ + "/" + name;
+                    D3DXCreateTextureFromFileExA(device_, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                 D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_DEFAULT, 0,
+                                                 NULL, NULL, &texture);
+                    if (texture == NULL) continue;
+                    if (ahead == 0) {
+                        const layer::Texture* made = static_cast<layer::Texture*>(texture);
+                        for (int i = 0; i < made->LevelCount(); ++i) {
+                            bytes += size_t(made->Levels()[i].width) * made->Levels()[i].height * 4;
+                        }
+                    }
+                    texture->Release();
+                }
+                (ahead == 0 ? loadMs : readyMs) += Ms(Clock::now() - start);
+                layer::StopReadingAhead();
+            }
+        }
+        *loadMegabytesPerSecond = bytes / 1e6 / (loadMs / 1000);
+        *readyMegabytesPerSecond = bytes / 1e6 / (readyMs / 1000);
+    }
+
     // Decoding the pictures' top levels from memory, against copying their bytes.
     void Decoding(double* megabytesPerSecond, double* copyMegabytesPerSecond) {
         std::vector<std::vector<uint8_t>> files;
@@ -424,6 +462,10 @@ int main(int argc, char** argv) {
     double load = 0, copy = 0;
     bench.Loading(&load, &copy);
     std::printf("bench dds load mb_per_s=%.0f plain_loop_mb_per_s=%.0f ratio_to_plain=%.3f\n", load, copy, load / copy);
+    double ready = 0;
+    bench.TexelLoading(&load, &ready);
+    std::printf("bench dds texels load_mb_per_s=%.0f read_ahead_mb_per_s=%.0f ratio_to_load=%.1f\n", load, ready,
+                ready / load);
     bench.Decoding(&load, &copy);
     std::printf("bench dds decode mb_per_s=%.0f memcpy_mb_per_s=%.0f ratio_to_memcpy=%.3f\n", load, copy, load / copy);
     bench.Stop();

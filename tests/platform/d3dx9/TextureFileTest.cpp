@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "LayerDevice.h"
+#include "d3d9/Objects.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -194,6 +197,43 @@ TEST_F(TextureFile, MipLevelsAreBoxFilteredWithPremultipliedAlpha) {
     EXPECT_TRUE(NearColour(after[3], 0x40123456, 2)) << std::hex << after[3];
     EXPECT_EQ(after[3] >> 24, 0x40u);
     ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+}
+
+
+// Each level of a picture wider than a few texels is the box average of the premultiplied level
+// above, rounded, over whole rows and columns as over the clamped last ones.
+TEST_F(TextureFile, EveryLevelOfAWidePictureIsTheRoundedBoxAverageOfTheOneAbove) {
+    const uint32_t width = 45, height = 19;
+    std::vector<uint32_t> texels(width * height);
+    uint32_t seed = 12345;
+    for (uint32_t& t : texels) {
+        seed = seed * 1103515245u + 12345u;
+        t = seed;
+    }
+    ASSERT_TRUE(ddswriter::WriteFile(dir_.File("wide.dds"), ddswriter::Argb(width, height, texels)));
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(Load(dir_.File("wide.dds"), &texture), D3D_OK);
+    const layer::Texture* made = static_cast<layer::Texture*>(texture);
+    ASSERT_EQ(made->LevelCount(), 7);  // 64 x 32 down to 1 x 1
+    for (int i = 1; i < made->LevelCount(); ++i) {
+        const layer::TexelLevel& up = made->Levels()[i - 1];
+        const layer::TexelLevel& level = made->Levels()[i];
+        for (int y = 0; y < level.height; ++y) {
+            for (int x = 0; x < level.width; ++x) {
+                const int xa = std::min(2 * x, up.width - 1), xb = std::min(2 * x + 1, up.width - 1);
+                const int ya = std::min(2 * y, up.height - 1), yb = std::min(2 * y + 1, up.height - 1);
+                const uint32_t box[4] = {up.texels[ya * up.width + xa], up.texels[ya * up.width + xb],
+                                         up.texels[yb * up.width + xa], up.texels[yb * up.width + xb]};
+                uint32_t expected = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    uint32_t sum = 2;
+                    for (uint32_t t : box) sum += (t >> shift) & 255;
+                    expected |= (sum / 4) << shift;
+                }
+                ASSERT_EQ(level.texels[y * level.width + x], expected) << "level " << i << " at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 }  // namespace
