@@ -22,16 +22,80 @@ const int RECORD_MOST_BYTES = (RANKING_NAME_SIZE - 1) + 1 + NUMBER_MOST_CHARS + 
 const DWORD RANK_FILE_MOST_BYTES = RANKING_MAX_RECORDS * RECORD_MOST_BYTES;
 
 // The file that rank_data.dat is: where it is a link, the file it points to, so that the link stays
-// and its target takes the records. RANK_FILE itself while there is no such file.
-void FindRankFile(char* path, DWORD size) {
-    DWORD length = 0;
+// and its target takes the records. Only a regular file, or a missing one in a folder, is written: a
+// device, a pipe, a socket or a folder in its place (or where its link points) is left as it is.
+bool FindRankFile(char* path, DWORD size) {
     HANDLE file = CreateFileA(RANK_FILE, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file != INVALID_HANDLE_VALUE) {
-        length = GetFinalPathNameByHandleA(file, path, size, FILE_NAME_NORMALIZED);
-        CloseHandle(file);
+    // A missing file is made for a moment, through its link if it has one, to learn where it goes.
+    bool made = false;
+    if (file == INVALID_HANDLE_VALUE) {
+        file = CreateFileA(RANK_FILE, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+        made = file != INVALID_HANDLE_VALUE;
     }
-    if (length == 0 || length >= size) snprintf(path, size, "%s", RANK_FILE);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool regular = GetFileType(file) == FILE_TYPE_DISK;
+    DWORD length = GetFinalPathNameByHandleA(file, path, size, FILE_NAME_NORMALIZED);
+    CloseHandle(file);
+    if (length == 0 || length >= size) {
+        snprintf(path, size, "%s", RANK_FILE);
+    } else if (made) {
+        remove(path);
+    }
+    return regular;
+}
+
+// Whether the process of that id has ended; one that cannot be looked at is taken to run.
+bool ProcessEnded(DWORD id) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == NULL) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    DWORD code = STILL_ACTIVE;
+    BOOL known = GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    return known && code != STILL_ACTIVE;
+}
+
+// The decimal number at text, of 1 to 10 digits and at most 4294967295; false where there is none such.
+bool ReadId(const char*& text, DWORD* value) {
+    unsigned long long number = 0;
+    int digits = 0;
+    for (; *text >= '0' && *text <= '9'; text++) {
+        if (++digits > 10) return false;
+        number = number * 10 + (unsigned)(*text - '0');
+    }
+    if (digits == 0 || number > 0xffffffffULL) return false;
+    *value = (DWORD)number;
+    return true;
+}
+
+// Removes the new files that saves of processes which no longer run left beside target (the process
+// was killed before its file took the target's place): regular files named as CreateFileBeside names them.
+void RemoveLeftovers(const char* target) {
+    char pattern[MAX_PATH + 32];
+    if (snprintf(pattern, sizeof(pattern), "%s.*-*.new", target) >= (int)sizeof(pattern)) return;
+    const char* base = target;
+    for (const char* at = target; *at != '\0'; at++) {
+        if (*at == '/' || *at == '\\') base = at + 1;
+    }
+    const size_t baseLength = strlen(base);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                       FILE_ATTRIBUTE_DEVICE)) != 0) continue;
+        if (strncmp(found.cFileName, base, baseLength) != 0 || found.cFileName[baseLength] != '.') continue;
+        const char* rest = found.cFileName + baseLength + 1;
+        DWORD process = 0;
+        DWORD attempt = 0;
+        if (!ReadId(rest, &process) || *rest++ != '-' || !ReadId(rest, &attempt) || strcmp(rest, ".new") != 0) continue;
+        if (process == GetCurrentProcessId() || !ProcessEnded(process)) continue;
+        char leftover[MAX_PATH + 32];
+        snprintf(leftover, sizeof(leftover), "%.*s%s", (int)(base - target), target, found.cFileName);
+        remove(leftover);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }
 
 // A new file beside target, as a text stream, under a name that no file has: CREATE_NEW never opens
@@ -106,10 +170,11 @@ void RankingTable::Load() {
 
 // The file is replaced whole: the records are written to a new file beside the one they replace, which
 // then takes its place in one step. On any failure the old file stays as it was; a read-only one is
-// not replaced (MoveFileExA refuses it).
+// not replaced (MoveFileExA refuses it), nor is anything but a regular file.
 void RankingTable::Save() {
     char target[MAX_PATH];
-    FindRankFile(target, sizeof(target));
+    if (!FindRankFile(target, sizeof(target))) return;
+    RemoveLeftovers(target);
     char name[MAX_PATH + 32];
     FILE* file = CreateFileBeside(target, name, sizeof(name));
     if (file == NULL) return;

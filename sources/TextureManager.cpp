@@ -43,7 +43,7 @@ int TextureManager::LoadTexture(const char* fileName) {
                                               D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_DEFAULT, 0,
                                               NULL, NULL, &record->texture);
     if (FAILED(hr)) {
-        DXTraceA(__FILE__, __LINE__, hr, "", FALSE);
+        DXTraceA(__FILE__, __LINE__, hr, fileName, FALSE);  // the picture by name, whatever failed
         delete record;
         m_slots[m_count] = NULL;
         return -1;

@@ -14,6 +14,7 @@ clang++ -std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno
   -I"$top/sources" -I"$top/platform" -I"$top/platform/include" \
   "$top/tools/fuzz/RankingLoadFuzz.cpp" "$top/sources/RankingTable.cpp" "$top/sources/FieldReader.cpp" \
   "$top/platform/kernel32/File.cpp" "$top/platform/kernel32/FileHandle.cpp" "$top/platform/kernel32/Module.cpp" \
+  "$top/platform/kernel32/FileSearch.cpp" "$top/platform/kernel32/Process.cpp" \
   "$top/platform/kernel32/Text.cpp" "$top/platform/layer/Text.cpp" "$top/platform/layer/WideText.cpp" \
   "$top/platform/msvcrt/Descriptors.cpp" "$top/platform/layer/Report.cpp" \
   -o "$out/ranking_load_fuzz"

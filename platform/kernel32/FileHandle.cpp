@@ -16,11 +16,6 @@
 
 namespace {
 
-// A handle is its descriptor plus one, so that no handle is NULL or INVALID_HANDLE_VALUE.
-HANDLE HandleOf(int fd) {
-    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd) + 1);
-}
-
 // The open flags for the access and the creation disposition; -1 for a disposition that is none.
 int OpenFlags(DWORD access, DWORD disposition) {
     int flags = O_RDONLY;
@@ -36,6 +31,11 @@ int OpenFlags(DWORD access, DWORD disposition) {
 }
 
 }  // namespace
+
+// A handle is its descriptor plus one, so that no handle is NULL or INVALID_HANDLE_VALUE.
+HANDLE layer::HandleOf(int fd) {
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd) + 1);
+}
 
 int layer::DescriptorOf(HANDLE handle) {
     intptr_t value = reinterpret_cast<intptr_t>(handle);
@@ -62,7 +62,7 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareM
     // Reads and writes wait as the platform's do.
     int status = fcntl(fd, F_GETFL);
     if (status != -1) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-    return HandleOf(fd);
+    return layer::HandleOf(fd);
 }
 
 // FILE_TYPE_DISK is a regular file only; every device is FILE_TYPE_CHAR, FIFOs and sockets FILE_TYPE_PIPE.

@@ -5,6 +5,9 @@
 
 namespace layer {
 
+// The handle that holds a POSIX descriptor, never NULL nor INVALID_HANDLE_VALUE.
+HANDLE HandleOf(int fd);
+
 // The POSIX descriptor that a handle from CreateFileA holds; -1 for anything else.
 int DescriptorOf(HANDLE handle);
 

@@ -1,4 +1,4 @@
-// kernel32: module handles, the process id and the debugger output, for one process with one module.
+// kernel32: module handles, the process id, the last error and the debugger output, for one process with one module.
 #include <windows.h>
 #include <unistd.h>
 
@@ -22,8 +22,17 @@ extern "C" void WINAPI OutputDebugStringA(LPCSTR text) {
     if (text != NULL) layer::WriteOnce(text);
 }
 
+namespace {
+thread_local DWORD g_lastError = 0;
+}  // namespace
+
+// Only the calls that say so set the last error here.
 extern "C" DWORD WINAPI GetLastError(void) {
-    return 0;
+    return g_lastError;
+}
+
+extern "C" void WINAPI SetLastError(DWORD errorCode) {
+    g_lastError = errorCode;
 }
 
 extern "C" DWORD WINAPI GetCurrentProcessId(void) {

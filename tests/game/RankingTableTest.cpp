@@ -2,13 +2,19 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -266,6 +272,61 @@ TEST_F(RankingTableTest, WhatStandsUnderAnOldTemporaryNameNeverStopsOrRedirectsA
     }
 }
 
+// The new files that saves killed on their way left behind go at the next save, but only those of
+// processes that no longer run (gone, or ended and not yet waited for), and only under the name such a
+// save gives them.
+TEST_F(RankingTableTest, ASaveRemovesTheNewFilesOnlyOfSavesWhoseProcessEnded) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    siginfo_t info = {};
+    ASSERT_EQ(waitid(P_PID, ended, &info, WEXITED | WNOWAIT), 0);  // ended, not yet waited for
+    pid_t running = fork();
+    if (running == 0) {
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(running, 0);
+    const std::string g = std::to_string(gone);
+    const std::set<std::string> removed = {"rank_data.dat." + g + "-0.new", "rank_data.dat." + std::to_string(ended) + "-3.new"};
+    const std::set<std::string> kept = {
+        "rank_data.dat." + std::to_string(running) + "-0.new",
+        "rank_data.dat." + std::to_string(getpid()) + "-1.new",
+        "rank_data.dat." + g + ".new",
+        "rank_data.dat." + g + "-0.new.x",
+        "rank_data.dat." + g + "-x.new",
+        "rank_data.dat." + g + "-0-1.new",
+        "rank_data.dat.+" + g + "-0.new",
+        "other.dat." + g + "-0.new",
+        "rank_data.dat." + g + "-1.new",  // a folder
+        "rank_data.dat." + g + "-2.new",  // a link
+    };
+    for (const std::string& name : removed) testsupport::WriteWholeFile(name, "b 0 9");
+    for (const std::string& name : kept) {
+        if (name == "rank_data.dat." + g + "-1.new") {
+            ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
+        } else if (name == "rank_data.dat." + g + "-2.new") {
+            ASSERT_EQ(symlink(("other.dat." + g + "-0.new").c_str(), name.c_str()), 0);
+        } else {
+            testsupport::WriteWholeFile(name, "b 0 9");
+        }
+    }
+    testsupport::WriteWholeFile("rank_data.dat", "a 0 1");
+    table.Init();
+    InsertWithScore("c", 5);
+    kill(running, SIGKILL);
+    waitpid(running, nullptr, 0);
+    waitpid(ended, nullptr, 0);
+    EXPECT_EQ(testsupport::ReadWholeFile("rank_data.dat"), "c 0 5\na 0 1");
+    std::set<std::string> expected = kept;
+    expected.insert("rank_data.dat");
+    EXPECT_EQ(FolderNames(), expected);
+}
+
 // A linked ranking file stays a link, its target takes the records; the file's permission bits stay.
 TEST_F(RankingTableTest, ALinkedFileStaysALinkAndKeepsItsPermissions) {
     ASSERT_EQ(mkdir("elsewhere", 0755), 0);
@@ -283,6 +344,101 @@ TEST_F(RankingTableTest, ALinkedFileStaysALinkAndKeepsItsPermissions) {
     EXPECT_EQ(FolderNames("elsewhere"), std::set<std::string>{"kept.dat"});
     EXPECT_EQ(FolderNames(), (std::set<std::string>{"elsewhere", "rank_data.dat"}));
 }
+
+// What rank_data.dat may be, and where a save then puts the records ("" where it must write nothing).
+struct RankTarget {
+    const char* label;
+    const char* linkTo;  // rank_data.dat is a link to this, or NULL for the thing itself
+    enum Kind { NOTHING, REGULAR, FIFO, FOLDER, SOCKET, DEVICE } kind;
+    const char* written;
+};
+
+const RankTarget RANK_TARGETS[] = {
+    {"RegularFile", NULL, RankTarget::REGULAR, "rank_data.dat"},
+    {"Missing", NULL, RankTarget::NOTHING, "rank_data.dat"},
+    {"DanglingLink", "elsewhere/new.dat", RankTarget::NOTHING, "elsewhere/new.dat"},
+    {"DanglingLinkIntoNoFolder", "nowhere/new.dat", RankTarget::NOTHING, ""},
+    {"Fifo", NULL, RankTarget::FIFO, ""},
+    {"LinkToAFifo", "elsewhere/fifo", RankTarget::FIFO, ""},
+    {"Folder", NULL, RankTarget::FOLDER, ""},
+    {"LinkToAFolder", "elsewhere/folder", RankTarget::FOLDER, ""},
+    {"LinkToASocket", "elsewhere/socket", RankTarget::SOCKET, ""},
+    {"LinkToADeviceNode", "elsewhere/null", RankTarget::DEVICE, ""},
+};
+
+void PrintTo(const RankTarget& target, std::ostream* out) {
+    *out << target.label;
+}
+
+// Every entry of the working folder and of elsewhere/, by path, with its type and inode.
+std::map<std::string, std::pair<mode_t, ino_t>> Entries() {
+    std::map<std::string, std::pair<mode_t, ino_t>> entries;
+    for (const std::string& folder : {std::string("."), std::string("elsewhere")}) {
+        for (const std::string& name : FolderNames(folder)) {
+            const std::string path = folder == "." ? name : folder + "/" + name;
+            struct stat info;
+            if (lstat(path.c_str(), &info) == 0) entries[path] = {info.st_mode & S_IFMT, info.st_ino};
+        }
+    }
+    return entries;
+}
+
+class RankFileTargetTest : public RankingTableTest, public ::testing::WithParamInterface<RankTarget> {};
+
+// Only a regular file, or a missing one in a folder, takes the records, through a link as well; a
+// device, a FIFO, a socket or a folder is left untouched and the save fails as for a read-only file.
+TEST_P(RankFileTargetTest, OnlyARegularOrMissingFileIsWritten) {
+    const RankTarget& target = GetParam();
+    ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+    const std::string made = target.linkTo != NULL ? target.linkTo : "rank_data.dat";
+    int listening = -1;
+    switch (target.kind) {
+    case RankTarget::NOTHING: break;
+    case RankTarget::REGULAR: testsupport::WriteWholeFile(made, "a 0 1"); break;
+    case RankTarget::FIFO: ASSERT_EQ(mkfifo(made.c_str(), 0600), 0); break;
+    case RankTarget::FOLDER: ASSERT_EQ(mkdir(made.c_str(), 0755), 0); break;
+    case RankTarget::SOCKET: {
+        listening = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(listening, 0);
+        struct sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        snprintf(address.sun_path, sizeof(address.sun_path), "%s", made.c_str());
+        ASSERT_EQ(bind(listening, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)), 0);
+        break;
+    }
+    case RankTarget::DEVICE:
+        // A node like /dev/null, made only here; creating one needs the right to.
+        if (mknod(made.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+            GTEST_SKIP() << "no device node can be made here: " << strerror(errno);
+        }
+        break;
+    }
+    if (target.linkTo != NULL) {
+        ASSERT_EQ(symlink(target.linkTo, "rank_data.dat"), 0);
+    }
+    const auto before = Entries();
+
+    table.Init();
+    InsertWithScore("b", 9);
+    EXPECT_EQ(table.GetCount(), target.kind == RankTarget::REGULAR ? 2 : 1);
+    auto after = Entries();
+    if (target.written[0] != '\0') {
+        EXPECT_EQ(testsupport::ReadWholeFile(target.written),
+                  target.kind == RankTarget::REGULAR ? "b 0 9\na 0 1" : "b 0 9");
+        ASSERT_EQ(after.count(target.written), 1u);
+        EXPECT_EQ(after[target.written].first, static_cast<mode_t>(S_IFREG));
+        after.erase(target.written);
+        auto expected = before;
+        expected.erase(target.written);
+        EXPECT_EQ(after, expected) << "nothing else is made, replaced or removed (a link stays)";
+    } else {
+        EXPECT_EQ(after, before) << "nothing is replaced, made or removed";
+    }
+    if (listening >= 0) close(listening);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RankFileTargetTest, ::testing::ValuesIn(RANK_TARGETS),
+                         [](const ::testing::TestParamInfo<RankTarget>& info) { return std::string(info.param.label); });
 
 TEST_F(RankingTableTest, InitClearsWhatTheTableHeldBefore) {
     testsupport::WriteWholeFile("rank_data.dat", "a 5 1\nb 6 2");

@@ -3,6 +3,7 @@
 #include <errno.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,23 @@ TEST_F(TextureManagerTest, FailedLoadTakesNoSlotAndIsTracedEachTime) {
     EXPECT_NE(lines[1].find("TextureManager"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], lines[1] + " [10 times]");
     EXPECT_EQ(textures_.LoadTexture("c.dds"), 1);
+}
+
+// The trace of a failed load names the picture, whether it is missing or cannot be read as one.
+TEST_F(TextureManagerTest, TheTraceOfAFailedLoadNamesThePicture) {
+    std::ofstream(dir_.File("damaged.dds"), std::ios::binary) << "DDS but nothing a picture needs";
+    std::ofstream(dir_.File("empty.dds"), std::ios::binary);
+    for (const char* name : {"damaged.dds", "empty.dds", "nowhere.dds"}) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(textures_.LoadTexture(name), -1);
+        std::istringstream said(testing::internal::GetCapturedStderr());
+        std::string trace;
+        for (std::string line; std::getline(said, line);) {
+            if (line.find("TextureManager") != std::string::npos) trace = line;
+        }
+        EXPECT_NE(trace.find(std::string("): ") + name + " hr=0x"), std::string::npos) << trace;
+    }
 }
 
 TEST_F(TextureManagerTest, MissingPictureLeavesTheSpriteUndrawnAndTheGameGoesOn) {
