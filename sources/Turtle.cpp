@@ -167,7 +167,7 @@ bool Turtle::StepToward(const D3DXVECTOR3& target, float rate, float extraSpeed)
     float dt = FrameTime();
     float dx = target.x - m_position.x;
     float dy = target.y - m_position.y;
-    double d = sqrt((double)(dx * dx + dy * dy));
+    double d = sqrt((double)dx * dx + (double)dy * dy);
     if (d == 0) {
         m_position.y += extraSpeed * dt;
         return false;
