@@ -1,12 +1,13 @@
 // libFuzzer target: RankingTable::Load on any file content. Every table it reads holds at most 1000
 // records with names of 1 to 19 bytes, and saving it and loading that again gives the same file.
+// tools/fuzz.sh runs it in a folder on a tmpfs where there is one, so that the saves' syncs cost nothing.
+#include <fcntl.h>
 #include <stdint.h>
-#include <stdio.h>
 #include <string.h>
-
-#include <string>
+#include <unistd.h>
 
 #include "BackgroundHolder.h"
+#include "FuzzFile.h"
 #include "RankingTable.h"
 #include "SkyBackground.h"
 
@@ -23,22 +24,19 @@ extern "C" BOOL WINAPI SetDlgItemTextA(HWND, int, LPCSTR) {
 
 namespace {
 
-void WriteFile(const uint8_t* data, size_t size) {
-    FILE* file = fopen("rank_data.dat", "wb");
-    if (file == NULL) __builtin_trap();
-    if (size > 0 && fwrite(data, 1, size, file) != size) __builtin_trap();
-    fclose(file);
-}
+// Larger than any file a table of 1000 records saves.
+const size_t MOST_SAVED = 65536;
 
-std::string ReadFile() {
-    std::string text;
-    FILE* file = fopen("rank_data.dat", "rb");
-    if (file == NULL) return text;
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof(chunk), file)) > 0) text.append(chunk, got);
-    fclose(file);
-    return text;
+// The saved file into text (MOST_SAVED bytes); its length.
+size_t ReadRankFile(uint8_t* text) {
+    int fd = open("rank_data.dat", O_RDONLY);
+    if (fd < 0) __builtin_trap();
+    size_t length = 0;
+    ssize_t got;
+    while ((got = read(fd, text + length, MOST_SAVED - length)) > 0) length += (size_t)got;
+    close(fd);
+    if (got < 0 || length == MOST_SAVED) __builtin_trap();
+    return length;
 }
 
 void CheckTable(RankingTable* table) {
@@ -53,14 +51,18 @@ void CheckTable(RankingTable* table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static RankingTable* table = new RankingTable();
-    WriteFile(data, size);
+    static uint8_t saved[MOST_SAVED];
+    static uint8_t again[MOST_SAVED];
+    WriteFuzzFile("rank_data.dat", data, size);
     table->Init();
     CheckTable(table);
     table->Save();
-    std::string saved = ReadFile();
+    const size_t savedLength = ReadRankFile(saved);
+    // A file that is already as the save writes it loads as the same table again: nothing more to check.
+    if (savedLength == size && memcmp(saved, data, size) == 0) return 0;
     table->Init();
     CheckTable(table);
     table->Save();
-    if (ReadFile() != saved) __builtin_trap();
+    if (ReadRankFile(again) != savedLength || memcmp(again, saved, savedLength) != 0) __builtin_trap();
     return 0;
 }
