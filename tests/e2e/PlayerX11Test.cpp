@@ -1,7 +1,8 @@
-// The game in a real window on a private X server, played as a player would with xdotool: the cloud
-// follows the pointer, a click launches a puff, a game ends, the cloud presses the game-over button,
-// a Korean name typed into the dialog is stored and the next game starts. Screenshots of the play
-// screen, the game-over screen and the dialog go to the test's run folder for a person to look at.
+// The game in a real window on a private X server, with and without a window manager, played as a
+// player would with xdotool: the cloud follows the pointer, a click launches a puff, a game ends, the
+// cloud presses the game-over button, a Korean name typed into the dialog is stored, and the next game
+// takes the mouse as the first did, twice over. Screenshots of the play screen, the game-over screen
+// and the dialog go to the test's run folder for a person to look at.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@
 #include "support/Files.h"
 #include "support/GameData.h"
 #include "support/TempDir.h"
+#include "support/WindowManager.h"
+#include "support/XPointer.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -193,10 +197,74 @@ std::string CurrentFolder() {
     return folder;
 }
 
-TEST(PlayerX11, APlayerPlaysAGameEntersANameAndPlaysAgain) {
-    testsupport::Xvfb display;
+// A press leaves a puff where it was made while the cloud moves on, longer than the little clouds
+// that the cloud rains wherever it goes.
+void ExpectAPuff(const char* when) {
+    int withPress = 0, without = 0;
+    for (int attempt = 0; attempt < 3 && withPress < without + 200; ++attempt) {
+        without = PlaceStaysChanged(false);
+        withPress = PlaceStaysChanged(true);
+    }
+    EXPECT_GE(withPress, without + 200) << when << ": no puff stayed where the button was pressed: the place was changed for "
+                                        << withPress << " ms with a press, " << without << " ms without";
+}
+
+// Left alone, a turtle crashes before long and the game-over screen shows; the cloud presses its
+// button and the name dialog opens, with the standard arrow over it. The dialog's X window, or empty.
+std::string OpenTheDialog(const std::string& shots, const char* screenshot, Shot* over) {
+    Pointer(600, 60);
+    Shot shot;
+    if (!WaitUntil(90000, [&] { return ShowsGameOver(shot = TakeShot()); })) {
+        ADD_FAILURE() << "no game-over screen; green in the button's box: " << shot.Green(kButton);
+        return "";
+    }
+    *over = shot;
+    if (screenshot != nullptr) Keep(shot, shots, screenshot, "the game-over screen");
+
+    // The cloud on the button with the left button held: the name dialog.
+    Shell("xdotool mousemove 320 270 mousedown 1");
+    const std::string found =
+        CommandOutput("timeout 30 xdotool search --sync --onlyvisible --name 'Ranking!' 2>/dev/null");
+    Shell("xdotool mouseup 1");
+    if (found.empty()) {
+        ADD_FAILURE() << "no dialog";
+        return "";
+    }
+    const std::string dialog = found.substr(0, found.find('\n'));
+    EXPECT_EQ(CommandOutput("timeout 10 xdotool windowfocus --sync " + dialog + " 2>&1"), "");
+    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(*over, kScreen) > 20000; }))
+        << "the dialog was not drawn";
+    Shell("xdotool mousemove --window " + dialog + " 12 12");
+    EXPECT_TRUE(WaitUntil(10000, [] { return testsupport::VisiblePointerPixels() > 0; })) << "no pointer over the dialog";
+    return dialog;
+}
+
+// Enter ends the dialog, and the next game starts: the game-over screen goes, and over the game the
+// cloud is the only pointer again.
+void EndTheDialog() {
+    Shell("xdotool key Return");
+    EXPECT_TRUE(WaitUntil(20000, [] {
+        return CommandOutput("xdotool search --onlyvisible --name 'Ranking!' 2>/dev/null").empty();
+    })) << "the dialog stayed";
+    Pointer(600, 60);
+    Shot shot;
+    EXPECT_TRUE(WaitUntil(20000, [&] { return (shot = TakeShot()).ok && shot.Green(kButton) < 200; }))
+        << "the game-over screen stayed";
+    EXPECT_TRUE(WaitUntil(10000, [] { return testsupport::VisiblePointerPixels() == 0; }))
+        << "a system pointer shows over the game";
+}
+
+// Three games with the dialog between them, on a screen of this size, with or without a window manager.
+void PlayThreeGames(const char* screen, bool windowManager) {
+    testsupport::Xvfb display(screen);
     if (!display.Running()) GTEST_SKIP() << "no X server could be started";
+    std::unique_ptr<testsupport::WindowManager> manager;
+    if (windowManager) {
+        manager = std::make_unique<testsupport::WindowManager>();
+        ASSERT_TRUE(manager->Running()) << "openbox cannot start";
+    }
     const std::string shots = CurrentFolder();
+    const std::string prefix = windowManager ? "x11-wm-" : "x11-";
     testsupport::TempDir dir;
     testsupport::CopyGameData(dir.Path());
     Pointer(600, 60);
@@ -218,49 +286,25 @@ TEST(PlayerX11, APlayerPlaysAGameEntersANameAndPlaysAgain) {
     ASSERT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(start, Around(100, 100)) > 100; }))
         << "no cloud came to the pointer";
     const Shot left = shot;
-    Keep(left, shots, "x11-play.png", "the play screen");
+    Keep(left, shots, prefix + "play.png", "the play screen");
     Pointer(540, 100);
     EXPECT_TRUE(WaitUntil(10000, [&] {
         shot = TakeShot();
         return shot.Differing(left, Around(540, 100)) > 100 && shot.Differing(left, Around(100, 100)) > 100;
     })) << "the cloud did not move on with the pointer";
+    ExpectAPuff("the first game");
 
-    // A press launches a puff that stays where it was made while the cloud moves on, longer than the
-    // little clouds that the cloud rains wherever it goes.
-    int withPress = 0, without = 0;
-    for (int attempt = 0; attempt < 3 && withPress < without + 200; ++attempt) {
-        without = PlaceStaysChanged(false);
-        withPress = PlaceStaysChanged(true);
-    }
-    EXPECT_GE(withPress, without + 200) << "no puff stayed where the button was pressed: the place was changed for "
-                                        << withPress << " ms with a press, " << without << " ms without";
-
-    // Left alone, a turtle crashes before long, and the game-over screen shows.
-    Pointer(600, 60);
-    ASSERT_TRUE(WaitUntil(75000, [&] { return ShowsGameOver(shot = TakeShot()); }))
-        << "no game-over screen; green in the button's box: " << shot.Green(kButton);
-    const Shot over = shot;
-    Keep(over, shots, "x11-gameover.png", "the game-over screen");
-
-    // The cloud on the button with the left button held: the name dialog.
-    Shell("xdotool mousemove 320 270 mousedown 1");
-    const std::string found =
-        CommandOutput("timeout 30 xdotool search --sync --onlyvisible --name 'Ranking!' 2>/dev/null");
-    ASSERT_NE(found, "") << "no dialog";
-    const std::string dialog = found.substr(0, found.find('\n'));
-    EXPECT_EQ(CommandOutput("timeout 10 xdotool windowfocus --sync " + dialog + " 2>&1"), "");
-    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(over, kScreen) > 20000; }))
-        << "the dialog was not drawn";
-    const Shot empty = shot;
-
-    // The player types a Korean name (the keys of a Korean layout) and presses Enter.
+    // The first game over: the player types a Korean name (the keys of a Korean layout) and presses Enter.
+    Shot over;
+    const std::string dialog = OpenTheDialog(shots, (prefix + "gameover.png").c_str(), &over);
+    ASSERT_NE(dialog, "");
+    const Shot empty = TakeShot();
     ASSERT_TRUE(BindKeys({0xAC70, 0xBD81, 0xC774})) << "no free keys on the X server";
     Shell(std::string("xdotool type --delay 100 ") + u8"거북이");
     EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(empty, kScreen) > 100; }))
         << "nothing typed showed in the dialog";
-    Keep(shot, shots, "x11-dialog.png", "the dialog");
-    Shell("xdotool key Return");
-    Shell("xdotool mouseup 1");
+    Keep(shot, shots, prefix + "dialog.png", "the dialog");
+    EndTheDialog();
     const std::string expected = "거북이 0 ";  // code page 949: the name, then its two numbers
     std::string stored;
     EXPECT_TRUE(WaitUntil(20000, [&] {
@@ -270,19 +314,27 @@ TEST(PlayerX11, APlayerPlaysAGameEntersANameAndPlaysAgain) {
     EXPECT_EQ(stored.find_first_not_of("0123456789", expected.size()), std::string::npos)
         << "a catch count follows the name: " << stored;
 
-    // The dialog goes and the next game starts: the game-over screen is gone.
-    EXPECT_TRUE(WaitUntil(20000, [] {
-        return CommandOutput("xdotool search --onlyvisible --name 'Ranking!' 2>/dev/null").empty();
-    })) << "the dialog stayed";
-    Pointer(600, 60);
-    EXPECT_TRUE(WaitUntil(20000, [&] { return (shot = TakeShot()).ok && shot.Green(kButton) < 200; }))
-        << "the game-over screen stayed";
+    // The second game takes the mouse as the first did; it ends as well, and so does its dialog
+    // (nothing typed), and the third game takes the mouse too.
+    ExpectAPuff("the second game");
+    ASSERT_NE(OpenTheDialog(shots, nullptr, &over), "");
+    EndTheDialog();
+    ExpectAPuff("the third game");
 
     ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the game ended by itself";
     kill(pid, SIGTERM);
     int status = 0;
     for (int waited = 0; waited < 400 && waitpid(pid, &status, WNOHANG) != pid; ++waited) usleep(50000);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(PlayerX11, WithoutAWindowManagerAPlayerPlaysThreeGamesWithTheDialogBetween) {
+    PlayThreeGames("1600x1200x24", false);
+}
+
+// The window covers the 640 by 480 screen, so the game's pixels are the screen's.
+TEST(PlayerX11, UnderAWindowManagerAPlayerPlaysThreeGamesWithTheDialogBetween) {
+    PlayThreeGames("640x480x24", true);
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
-
 #include <dirent.h>
 
 #include <cstdio>
@@ -20,6 +17,7 @@
 #include "support/Command.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
+#include "support/XPointer.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -79,21 +77,6 @@ int RunProgram(const std::string& name, std::initializer_list<Variable> changes,
     return status;
 }
 
-// How many pixels of the pointer the X server shows now; -1 when it cannot tell.
-int VisiblePointerPixels() {
-    Display* x = XOpenDisplay(nullptr);
-    if (x == nullptr) return -1;
-    int visible = -1;
-    XFixesCursorImage* image = XFixesGetCursorImage(x);
-    if (image != nullptr) {
-        visible = 0;
-        for (int i = 0; i < image->width * image->height; ++i) visible += ((image->pixels[i] >> 24) & 0xFF) != 0;
-        XFree(image);
-    }
-    XCloseDisplay(x);
-    return visible;
-}
-
 // Whether the process has a handler of its own for the signal (from /proc: SigCgt).
 bool Catches(pid_t pid, int signal) {
     std::string status = CommandOutput("cat /proc/" + std::to_string(pid) + "/status 2>/dev/null");
@@ -130,7 +113,7 @@ TEST(ProgramLife, WindowShowsOnARealDisplayUntilClosed) {
     if (!display.Running()) GTEST_SKIP() << "no X server could be started";
     testsupport::TempDir dir;
     CommandOutput("xdotool mousemove 320 240");
-    ASSERT_GT(VisiblePointerPixels(), 0) << "the server's own pointer shows before the game starts";
+    ASSERT_GT(testsupport::VisiblePointerPixels(), 0) << "the server's own pointer shows before the game starts";
     pid_t pid = StartProgram("zorvane_d");
     ASSERT_GT(pid, 0);
     std::string found;
@@ -144,7 +127,7 @@ TEST(ProgramLife, WindowShowsOnARealDisplayUntilClosed) {
     for (int tries = 0; tries < 50 && visible != 0; ++tries) {
         CommandOutput("xdotool mousemove " + std::to_string(330 + tries % 2) + " 250");
         usleep(100000);
-        visible = VisiblePointerPixels();
+        visible = testsupport::VisiblePointerPixels();
     }
     EXPECT_EQ(visible, 0) << "over the window the class cursor hides the pointer";
     ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
