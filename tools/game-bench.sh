@@ -2,7 +2,9 @@
 # Builds the game's benchmark optimised (build/, as tools/play.sh does) and runs it in a scratch copy of
 # the game's files: the start of a fresh game (paced), the typical game and the full pools, on SDL's
 # OpenGL renderer (Mesa's, in software)
-# and on SDL's software surface under a private X server (Xvfb), then headless on SDL's dummy video.
+# and on SDL's software surface under a private X server (Xvfb), then headless on SDL's dummy video;
+# then paced play on the software surface under Xvfb with a sound device (SDL's dummy one, which
+# plays in real time) and without one.
 # Then zorvane_first_frame times the optimised game, zorvane_r, from its exec to its first frame on the
 # X server, with the environment as it is (the sound card probed for) and with SDL's dummy audio.
 # One line a figure (bench CASE RENDERER ...), after one with the machine's load.
@@ -60,3 +62,8 @@ fi
 for c in start typical full; do
   SDL_VIDEODRIVER=dummy "$bench" "$c" software
 done
+if [ -n "${display:-}" ]; then
+  for sound in dummy none; do
+    DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=$sound "$bench" paced software
+  done
+fi

@@ -2,8 +2,11 @@
 // levels when minified, clamped) and coverage masks, in premultiplied 8-bit integer arithmetic.
 #include "d3d9/Compositor.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +21,19 @@ namespace {
 std::atomic<int> g_threads{0};
 std::atomic<bool> g_vectorUnits{true};
 
-// Below this many touched pixels a frame is drawn on the calling thread alone.
-const size_t kHeavyFrame = 640 * 480 * 3;
+// Rows of a band: a frame is cut into many more bands than threads, each taken by whichever thread
+// is free, so that threads share the work however it lies on the frame.
+const int kBandRows = 8;
+// A frame expected to take less than this on one thread is drawn on the calling thread alone: it is
+// on time without help, and waking the workers would cost more than it saves.
+const double kSharedFrameNs = 4e6;
 const double kFixedOne = 65536.0;
 const double kFixedLimit = 1e12;  // beyond this a coordinate is far off any frame
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int64_t FloorDiv(int64_t n, int64_t d) {
     int64_t q = n / d;
@@ -372,32 +384,65 @@ void Compositor::Run(int top, int bottom) {
     }
 }
 
+int Compositor::SuitableThreads() {
+    int cpus = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) cpus = CPU_COUNT(&set);
+    if (cpus <= 0) cpus = int(std::thread::hardware_concurrency());
+    return std::max(1, std::min(4, cpus));
+}
+
 void Compositor::Flush() {
     if (commands_.empty()) return;
-    static const int kSuitable = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
-    int threads = g_threads;
-    if (threads == 0) threads = kSuitable;
-    threads = std::min(threads, height_);
-    if (threads <= 1 || cost_ < kHeavyFrame) {
+    const bool automatic = g_threads == 0;
+    const int bands = (height_ + kBandRows - 1) / kBandRows;
+    const int threads = std::min(automatic ? SuitableThreads() : int(g_threads), bands);
+    const bool share = threads > 1 && (!automatic || double(cost_) * nsPerCost_ >= kSharedFrameNs);
+    busyNs_ = 0;
+    if (!share) {
+        const int64_t start = NowNs();
         Run(0, height_);
+        busyNs_ = NowNs() - start;
     } else {
         if (int(workers_.size()) < threads - 1) {
             StopWorkers();
             StartWorkers(threads - 1);
         }
+        nextBand_ = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            bands_ = threads;
+            sharing_ = threads - 1;
             pending_ = threads - 1;
             ++generation_;
         }
         wake_.notify_all();
-        Run(0, height_ / threads);  // band 0 is the caller's
+        RunBands();
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return pending_ == 0; });
     }
+    // What a unit of cost took, smoothed over frames; a frame much slower than the ones before (the
+    // thread was held up) moves it only twice as far.
+    if (cost_ >= 10000) {
+        const double sample = double(busyNs_) / double(cost_);
+        nsPerCost_ = nsPerCost_ == 0 ? sample : nsPerCost_ + (std::min(sample, 2 * nsPerCost_) - nsPerCost_) / 4;
+    }
     commands_.clear();
     cost_ = 0;
+}
+
+// Bands taken one at a time until none is left.
+void Compositor::RunBands() {
+    const int bands = (height_ + kBandRows - 1) / kBandRows;
+    int64_t busy = 0;
+    for (;;) {
+        const int band = nextBand_.fetch_add(1, std::memory_order_relaxed);
+        if (band >= bands) break;
+        const int64_t start = NowNs();
+        Run(band * kBandRows, std::min(height_, (band + 1) * kBandRows));
+        busy += NowNs() - start;
+    }
+    busyNs_ += busy;
 }
 
 void Compositor::StartWorkers(int count) {
@@ -415,19 +460,17 @@ void Compositor::StopWorkers() {
     workers_.clear();
 }
 
-// Worker index owns band index of every heavy frame that has that many bands: rows [index * h / bands, (index + 1) * h / bands).
+// Worker index (from 1) takes bands in every shared frame that asks for at least index workers.
 void Compositor::WorkerLoop(int index, int seen) {
     for (;;) {
-        int bands = 0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
             if (stopping_) return;
             seen = generation_;
-            bands = bands_;
+            if (index > sharing_) continue;  // fewer workers than there are this frame
         }
-        if (index >= bands) continue;  // fewer bands than workers this frame
-        Run(height_ * index / bands, height_ * (index + 1) / bands);
+        RunBands();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (--pending_ == 0) done_.notify_one();

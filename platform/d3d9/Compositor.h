@@ -3,6 +3,7 @@
 // arithmetic whatever the band or the machine, so a frame is the same bytes on every run.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -99,9 +100,13 @@ public:
     // The frame as 0xffRRGGBB pixels, rows top down; call Flush first.
     const uint32_t* Pixels() const { return frame_.get(); }
 
-    // How many threads share a heavy frame's bands (1 to kMaxThreads); 0 = as many as suit the machine.
+    // How many threads share every frame's bands (1 to kMaxThreads); 0 = as many as suit the machine
+    // (at most 4, and no more than the CPUs the process may run on), woken only for a frame whose
+    // work, timed on the frames before, is worth sharing.
     static constexpr int kMaxThreads = 8;
     static void SetThreads(int threads);
+    // The threads that 0 stands for: the CPUs of the process's affinity mask, at most 4.
+    static int SuitableThreads();
     // Whether the vector-unit paths are used (else the plain ones, which give the same bytes).
     static void SetVectorUnits(bool on);
 
@@ -111,6 +116,7 @@ private:
     bool OpaqueRows(const struct QuadSpans& s, int* top, int* bottom) const;
     void Occlude(int top, int bottom);
     void Run(int top, int bottom);
+    void RunBands();
     void StartWorkers(int count);
     void StopWorkers();
     void WorkerLoop(int index, int seen);
@@ -119,16 +125,20 @@ private:
     int height_ = 0;
     std::unique_ptr<uint32_t[]> frame_;
     std::vector<Command> commands_;
-    size_t cost_ = 0;  // pixels the recorded draws may touch
+    size_t cost_ = 0;  // pixels the recorded draws may touch (weighted by how they are sampled)
+    double nsPerCost_ = 0;  // the time a unit of cost took on the frames before
+
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
     int generation_ = 0;
-    int bands_ = 0;
-    int pending_ = 0;
+    int sharing_ = 0;  // workers that take bands in the current frame
+    int pending_ = 0;  // of them, those not yet done
     bool stopping_ = false;
+    std::atomic<int> nextBand_{0};
+    std::atomic<int64_t> busyNs_{0};  // time spent in bands this frame, every thread's
 };
 
 }  // namespace layer

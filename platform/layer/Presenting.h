@@ -33,8 +33,9 @@ bool PresentedFrameSize(SDL_Window* window, int* width, int* height);
 void SetPacing(bool on);
 bool Pacing();
 
-// How many threads share the bands of a heavy frame (0: as suits the machine, at most 4), and whether
-// the vector units are used; the bytes of a frame are the same either way.
+// How many threads share the bands of every frame (0: as suits the machine, at most 4 and no more than
+// the process's CPUs, for frames whose measured work is worth sharing), and whether the vector units
+// are used; the bytes of a frame are the same either way.
 void SetDrawingThreads(int threads);
 void SetVectorDrawing(bool on);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cmath>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "d3d9/Compositor.h"
 #include "layer/Presenting.h"
 #include "platform/d3dx9/LayerDevice.h"
 #include "support/TempDir.h"
@@ -301,6 +303,27 @@ TEST_F(Compositor, FramesAreTheSameBytesOnAnyNumberOfThreadsAndWithoutVectorUnit
     layer::SetDrawingThreads(1);
     layer::SetVectorDrawing(true);
     EXPECT_TRUE(drawScene() == plain);
+}
+
+// The threads that suit the machine are those of the process's CPU affinity, at most four, however
+// many CPUs the machine itself has.
+TEST(CompositorThreads, SuitableThreadsFollowTheAffinityMask) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) cpus.push_back(cpu);
+    }
+    for (size_t allowed : {size_t(1), size_t(2), size_t(3), size_t(5)}) {
+        if (allowed > cpus.size()) continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < allowed; ++i) CPU_SET(cpus[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(some), &some), 0);
+        EXPECT_EQ(layer::Compositor::SuitableThreads(), int(std::min<size_t>(allowed, 4))) << allowed << " CPUs";
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+    EXPECT_EQ(layer::Compositor::SuitableThreads(), int(std::min<size_t>(cpus.size(), 4)));
 }
 
 }  // namespace
