@@ -3,10 +3,10 @@
 #include "d3d9/Compositor.h"
 
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,9 +30,11 @@ const double kSharedFrameNs = 4e6;
 const double kFixedOne = 65536.0;
 const double kFixedLimit = 1e12;  // beyond this a coordinate is far off any frame
 
-int64_t NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+// The calling thread's CPU time: the work it did, without the time the machine gave to others.
+int64_t ThreadCpuNs() {
+    timespec now;
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 int64_t FloorDiv(int64_t n, int64_t d) {
@@ -401,9 +403,9 @@ void Compositor::Flush() {
     const bool share = threads > 1 && (!automatic || double(cost_) * nsPerCost_ >= kSharedFrameNs);
     busyNs_ = 0;
     if (!share) {
-        const int64_t start = NowNs();
+        const int64_t start = ThreadCpuNs();
         Run(0, height_);
-        busyNs_ = NowNs() - start;
+        busyNs_ = ThreadCpuNs() - start;
     } else {
         if (int(workers_.size()) < threads - 1) {
             StopWorkers();
@@ -421,8 +423,8 @@ void Compositor::Flush() {
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return pending_ == 0; });
     }
-    // What a unit of cost took, smoothed over frames; a frame much slower than the ones before (the
-    // thread was held up) moves it only twice as far.
+    // The CPU time a unit of cost took, smoothed over frames; a frame much slower than the ones
+    // before moves it only twice as far.
     if (cost_ >= 10000) {
         const double sample = double(busyNs_) / double(cost_);
         nsPerCost_ = nsPerCost_ == 0 ? sample : nsPerCost_ + (std::min(sample, 2 * nsPerCost_) - nsPerCost_) / 4;
@@ -434,15 +436,13 @@ void Compositor::Flush() {
 // Bands taken one at a time until none is left.
 void Compositor::RunBands() {
     const int bands = (height_ + kBandRows - 1) / kBandRows;
-    int64_t busy = 0;
+    const int64_t start = ThreadCpuNs();
     for (;;) {
         const int band = nextBand_.fetch_add(1, std::memory_order_relaxed);
         if (band >= bands) break;
-        const int64_t start = NowNs();
         Run(band * kBandRows, std::min(height_, (band + 1) * kBandRows));
-        busy += NowNs() - start;
     }
-    busyNs_ += busy;
+    busyNs_ += ThreadCpuNs() - start;
 }
 
 void Compositor::StartWorkers(int count) {

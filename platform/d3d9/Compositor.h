@@ -126,7 +126,7 @@ private:
     std::unique_ptr<uint32_t[]> frame_;
     std::vector<Command> commands_;
     size_t cost_ = 0;  // pixels the recorded draws may touch (weighted by how they are sampled)
-    double nsPerCost_ = 0;  // the time a unit of cost took on the frames before
+    double nsPerCost_ = 0;  // the CPU time a unit of cost took on the frames before
 
 
     std::vector<std::thread> workers_;
@@ -138,7 +138,7 @@ private:
     int pending_ = 0;  // of them, those not yet done
     bool stopping_ = false;
     std::atomic<int> nextBand_{0};
-    std::atomic<int64_t> busyNs_{0};  // time spent in bands this frame, every thread's
+    std::atomic<int64_t> busyNs_{0};  // CPU time spent in bands this frame, every thread's
 };
 
 }  // namespace layer
