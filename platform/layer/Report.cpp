@@ -34,8 +34,12 @@ void WriteCount(const SeenLine& seen) {
 
 class RepeatFilter {
 public:
-    ~RepeatFilter() {
+    ~RepeatFilter() { Forget(); }
+
+    // The counts not yet written are written, and every line is new again.
+    void Forget() {
         for (const SeenLine& seen : seen_) Finish(seen);
+        seen_.clear();
     }
 
     void Write(const std::string& text) {
@@ -71,6 +75,7 @@ private:
 
 RepeatFilter g_filter;
 std::mutex g_reporting;  // sound decoding and the synthesizer report from threads of their own
+std::set<std::string> g_reported;  // the files whose trouble was said
 
 std::string WorkingFolder() {
     char* folder = getcwd(nullptr, 0);
@@ -97,12 +102,17 @@ void WriteOnce(const std::string& text) {
 
 void ReportFile(const char* what, const char* path, const char* why) {
     std::lock_guard<std::mutex> lock(g_reporting);
-    static std::set<std::string> reported;
     std::string name = path != nullptr ? path : "";
-    if (!reported.insert(name).second) return;
+    if (!g_reported.insert(name).second) return;
     std::string where = !name.empty() && name[0] == '/' ? std::string() : " in " + WorkingFolder();
     std::fprintf(stderr, "%s: the %s \"%s\"%s cannot be loaded: %s\n", program_invocation_short_name, what,
                  name.c_str(), where.c_str(), why != nullptr ? why : ProblemOf(name));
+}
+
+void ForgetReports() {
+    std::lock_guard<std::mutex> lock(g_reporting);
+    g_filter.Forget();
+    g_reported.clear();
 }
 
 const char* FileProblem(int error) {

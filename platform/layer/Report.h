@@ -26,6 +26,9 @@ Result FileFailure(const char* what, const char* path, Result result) {
 // again: its count is, once it reaches 10, 100, 1000 and so on, and once more at exit.
 void WriteOnce(const std::string& text);
 
+// Every file's trouble and every line is said again, as in a new process; counts not yet written are.
+void ForgetReports();
+
 // What ReportFile says for errno's value (ENOENT: "no such file", ...).
 const char* FileProblem(int error);
 

@@ -232,9 +232,10 @@ LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+bool g_registered = false;
+
 bool RegisterClasses() {
-    static bool registered = false;
-    if (registered) return true;
+    if (g_registered) return true;
     const char* names[] = {kDialogClass, "Button", "Static", "Edit"};
     for (const char* name : names) {
         WNDCLASSEXA c = {};
@@ -244,7 +245,7 @@ bool RegisterClasses() {
         c.lpszClassName = name;
         if (RegisterClassExA(&c) == 0) return false;
     }
-    registered = true;
+    g_registered = true;
     return true;
 }
 
@@ -488,6 +489,10 @@ bool DialogControlRect(HWND dialog, int id, SDL_Rect* rect) {
     if (c == nullptr || rect == nullptr) return false;
     *rect = c->rect;
     return true;
+}
+
+void ForgetDialogClasses() {
+    g_registered = false;
 }
 
 }  // namespace layer

@@ -137,6 +137,14 @@ void ApplyClassCursor(HCURSOR cursor) {
     if (c->cursor != nullptr) SDL_SetCursor(c->cursor);
 }
 
+void ForgetIconCursors() {
+    for (auto& i : g_icons) {
+        if (i->cursor != nullptr) SDL_FreeCursor(i->cursor);
+        i->cursor = nullptr;
+        i->cursorTried = false;
+    }
+}
+
 }  // namespace layer
 
 // Icons are found by integer id only, in the program's own resources whatever the module.

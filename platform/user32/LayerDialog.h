@@ -16,4 +16,7 @@ INT_PTR RunDialog(const DialogResource* resource, HWND owner, DLGPROC dialogProc
 // dialog or the control does not exist.
 bool DialogControlRect(HWND dialog, int id, SDL_Rect* rect);
 
+// The dialogs' window classes are registered again by the next dialog (after ForgetWindows).
+void ForgetDialogClasses();
+
 }  // namespace layer

@@ -22,4 +22,7 @@ HCURSOR StandardArrow();
 // the window (SDL's windows can be re-made under it, by a renderer, and lose it).
 void ApplyClassCursor(HCURSOR cursor);
 
+// Frees the cursors made from icons, which belong to SDL's video; they are made again when next applied.
+void ForgetIconCursors();
+
 }  // namespace layer

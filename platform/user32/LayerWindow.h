@@ -20,6 +20,13 @@ int InitSdl(Uint32 flags);
 // Why EnsureVideo failed, as one line for the player; empty while it has not failed.
 const char* VideoFailure();
 
+// Ends SDL's video, so that the next EnsureVideo starts it again under the environment of then.
+void EndVideo();
+
+// Forgets every window without a message to it (their SDL windows go), every window class, the
+// posted messages and a posted quit.
+void ForgetWindows();
+
 // The SDL window behind a top-level window made by CreateWindowExA; NULL for a child window, for
 // a destroyed window and for anything that is not a window.
 SDL_Window* SdlWindowOf(HWND window);

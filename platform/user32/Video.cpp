@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +14,8 @@
 namespace {
 
 std::string g_failure;
+bool g_tried = false;
+bool g_up = false;
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
@@ -75,6 +80,14 @@ bool StartVisibleDriver() {
     return false;
 }
 
+// Keeps a loaded library loaded for the rest of the process, whoever closes it.
+int KeepLoaded(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name == nullptr || info->dlpi_name[0] == '\0') return 0;
+    void* again = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    if (again != nullptr) dlclose(again);
+    return 0;
+}
+
 }  // namespace
 
 namespace layer {
@@ -90,19 +103,29 @@ int InitSdl(Uint32 flags) {
 }
 
 bool EnsureVideo() {
-    static bool tried = false;
-    static bool up = false;
-    if (!tried) {
-        tried = true;
-        if (InitSdl(SDL_INIT_EVENTS) != 0) {
+    if (!g_tried) {
+        g_tried = true;
+        if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && InitSdl(SDL_INIT_EVENTS) != 0) {
             g_failure = std::string("SDL's events cannot start: ") + SDL_GetError();
             return false;
         }
         const char* asked = std::getenv("SDL_VIDEODRIVER");
-        up = asked != nullptr && asked[0] != '\0' ? StartAskedDriver(asked) : StartVisibleDriver();
-        if (up) StartX11Watch();
+        g_up = asked != nullptr && asked[0] != '\0' ? StartAskedDriver(asked) : StartVisibleDriver();
+        if (g_up) StartX11Watch();
     }
-    return up;
+    return g_up;
+}
+
+// The libraries that the video driver loaded (X's, OpenGL's) stay, as in a process whose video never
+// ends: what they keep for the process stays theirs, and the leak checker can still name them.
+void EndVideo() {
+    if (g_up) {
+        dl_iterate_phdr(KeepLoaded, nullptr);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    g_tried = false;
+    g_up = false;
+    g_failure.clear();
 }
 
 const char* VideoFailure() {

@@ -235,6 +235,17 @@ HWND WindowOfSdlId(Uint32 windowId) {
     return NULL;
 }
 
+void ForgetWindows() {
+    for (auto& w : g_windows) {
+        if (w->sdl != nullptr) SDL_DestroyWindow(w->sdl);
+    }
+    g_windows.clear();
+    g_classes.clear();
+    g_posted.clear();
+    g_quitPosted = false;
+    g_quitCode = 0;
+}
+
 bool SetSdlEventHook(HWND window, SdlEventHook hook, void* context) {
     Window* w = Find(window);
     if (w == nullptr) return false;

@@ -3,7 +3,8 @@
 // A private X server (Xvfb) for a test that needs a real display: the server picks a free display
 // number itself (-displayfd) and says it once it listens, so servers started side by side never
 // race for a number. It is made the test's DISPLAY with SDL's x11 video driver, and stopped when the
-// object goes. It is ready once a client gets its screen.
+// object goes, after the layer has let go of it; the two variables get back what they held. It is
+// ready once a client gets its screen.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,18 +15,24 @@
 #include <cstdlib>
 #include <string>
 
+#include "layer/ProcessState.h"
+
 namespace testsupport {
 
 class Xvfb {
 public:
     // The screen as Xvfb takes it: WIDTHxHEIGHTxDEPTH.
-    explicit Xvfb(const std::string& screen = "1600x1200x24") : screen_(screen) {
+    explicit Xvfb(const std::string& screen = "1600x1200x24")
+        : screen_(screen), display_was_(Saved("DISPLAY")), driver_was_(Saved("SDL_VIDEODRIVER")) {
         if (!Start()) return;
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
     }
     ~Xvfb() {
+        Restore("DISPLAY", display_was_);
+        Restore("SDL_VIDEODRIVER", driver_was_);
         if (pid_ <= 0) return;
+        layer::ResetProcessState();  // its windows and its connection go while the server is there
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
@@ -36,6 +43,22 @@ public:
     const std::string& Display() const { return display_; }  // ":N"
 
 private:
+    struct Variable {
+        bool set;
+        std::string value;
+    };
+    static Variable Saved(const char* name) {
+        const char* value = std::getenv(name);
+        return Variable{value != nullptr, value != nullptr ? value : ""};
+    }
+    static void Restore(const char* name, const Variable& was) {
+        if (was.set) {
+            setenv(name, was.value.c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
     bool Start() {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0) return false;
@@ -92,6 +115,8 @@ private:
     }
 
     std::string screen_;
+    Variable display_was_;
+    Variable driver_was_;
     pid_t pid_ = -1;
     std::string display_;
 };

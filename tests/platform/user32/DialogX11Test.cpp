@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -29,17 +30,20 @@ struct Seen {
     bool cancelled = false;
     bool separateWindow = false;
     bool onTop = false;
-    SDL_TimerID watchdog = 0;
 };
 Seen g_seen;
 HWND g_owner = NULL;
+std::atomic<Uint32> g_dialogWindow{0};  // the SDL id of the dialog, once it is made
 
-// Closes the dialog if the typing never arrives, so that the test fails instead of hanging.
-Uint32 Watchdog(Uint32, void* param) {
+// Closes the dialog if the typing never arrives, so that the test fails instead of hanging; armed
+// before the dialog runs, it waits on for a dialog that is not there yet.
+Uint32 Watchdog(Uint32, void*) {
+    const Uint32 dialog = g_dialogWindow;
+    if (dialog == 0) return 1000;
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_CLOSE;
-    e.window.windowID = static_cast<Uint32>(reinterpret_cast<uintptr_t>(param));
+    e.window.windowID = dialog;
     SDL_PushEvent(&e);
     return 0;
 }
@@ -47,6 +51,7 @@ Uint32 Watchdog(Uint32, void* param) {
 INT_PTR CALLBACK TypedProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
         SDL_Window* sdl = layer::SdlWindowOf(dialog);
+        g_dialogWindow = SDL_GetWindowID(sdl);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (SDL_GetWindowWMInfo(sdl, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) return TRUE;
@@ -57,8 +62,7 @@ INT_PTR CALLBACK TypedProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             "(xdotool search --sync --onlyvisible --name 'Ranking!' windowfocus --sync %1 mousemove --window %1 20 20;"
             " sleep 0.5;"
             " xdotool type --delay 100 'kim'; sleep 0.3; xdotool key Return) >/dev/null 2>&1 &";
-        if (std::system(command.c_str()) != 0) return TRUE;
-        g_seen.watchdog = SDL_AddTimer(20000, Watchdog, reinterpret_cast<void*>(static_cast<uintptr_t>(SDL_GetWindowID(sdl))));
+        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "the typing could not be started";
         return TRUE;
     }
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
@@ -93,8 +97,11 @@ TEST(DialogX11, ASecondWindowOnTopTakesTheTypingAndEnter) {
                               GetModuleHandleA(NULL), NULL);
     ASSERT_NE(g_owner, nullptr);
 
+    g_dialogWindow = 0;
+    const SDL_TimerID watchdog = SDL_AddTimer(20000, Watchdog, nullptr);
+    ASSERT_NE(watchdog, 0) << SDL_GetError();
     DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCE(131), g_owner, TypedProc, 0);
-    if (g_seen.watchdog != 0) SDL_RemoveTimer(g_seen.watchdog);
+    SDL_RemoveTimer(watchdog);
     EXPECT_TRUE(g_seen.separateWindow);
     EXPECT_TRUE(g_seen.onTop);
     EXPECT_FALSE(g_seen.cancelled);
