@@ -19,6 +19,7 @@
 #include "layer/Presenting.h"
 #include "support/Desktop.h"
 #include "support/Files.h"
+#include "support/StartSeed.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ protected:
 };
 
 TEST_F(HeadlessPlay, FromTheStartToACrashTheNameEntryAndTheNextGame) {
+    testsupport::SetStartSeed(7);  // this game is the same on every run
     Start();
-    srand(7);  // the game seeds from the clock; this game is the same on every run
     ASSERT_NE(dynamic_cast<PlayScene*>(app_.CurrentScene()), nullptr);
     ASSERT_TRUE(app_.IsPlaying());
 
@@ -123,7 +124,7 @@ TEST_F(HeadlessPlay, FromTheStartToACrashTheNameEntryAndTheNextGame) {
     // the stored name. Frames of 0.1 s bring a turtle about every ninth frame.
     names_.clear();
     turtles_ = 0;
-    for (frames = 0; frames < 1500 && names_["김철수"] == 0; ++frames) {
+    for (frames = 0; frames < 1500 && (names_["김철수"] == 0 || names_.size() <= 3); ++frames) {
         Frames(1, 100);
         NoteNames();
     }

@@ -77,16 +77,16 @@ TEST_F(FrameTimerTest, ExactlyOneSecondDoesNotYetComputeTheRate) {
 }
 
 TEST_F(FrameTimerTest, InitSeedsTheRandomGeneratorWithTheTime) {
-    time_t before = time(NULL);
-    Start(0);
-    int drawn = rand();
-    time_t after = time(NULL);
-    bool matched = false;
-    for (time_t t = before; t <= after; ++t) {
-        srand((unsigned int)t);
-        matched = matched || rand() == drawn;
+    for (unsigned now : {12345u, 1765000000u}) {
+        testsupport::SetStartSeed(now);
+        ASSERT_EQ(time(NULL), time_t(now));
+        srand(now + 1);
+        Start(0);
+        const int drawn[2] = {rand(), rand()};
+        srand(now);
+        EXPECT_EQ(rand(), drawn[0]) << now;
+        EXPECT_EQ(rand(), drawn[1]) << now;
     }
-    EXPECT_TRUE(matched);
 }
 
 }  // namespace

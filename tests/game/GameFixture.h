@@ -10,6 +10,7 @@
 #include "support/Desktop.h"
 #include "support/DrawingFixture.h"
 #include "support/GameData.h"
+#include "support/StartSeed.h"
 #include "support/TempDir.h"
 #include "winmm/LayerTime.h"
 
@@ -32,13 +33,20 @@ public:
     }
 };
 
+// The game started here is seeded with kStartSeed, whatever the time.
+inline const unsigned kStartSeed = 1;
+
 class FakeClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_now = 1000;
         layer::SetTimeSource(FakeNow);
+        testsupport::SetStartSeed(kStartSeed);
     }
-    void TearDown() override { layer::SetTimeSource(nullptr); }
+    void TearDown() override {
+        testsupport::ClearStartSeed();
+        layer::SetTimeSource(nullptr);
+    }
     void Advance(DWORD ms) { g_now += ms; }
 };
 

@@ -41,9 +41,9 @@ TEST_F(Soak, AScriptedGameWithRandomClicksKeepsItsMemoryFlat) {
     const int frames = FramesAsked();
     ASSERT_GT(frames, 1000) << "ZV_SOAK_FRAMES";
     const auto started = std::chrono::steady_clock::now();
+    testsupport::SetStartSeed(2024);
     gametest::TestApp app;
     ASSERT_TRUE(app.Init());
-    srand(2024);
     long afterWarmUp = 0;
     int games = 1;
     {
