@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SoundManager.h"
@@ -47,10 +45,6 @@ protected:
     testsupport::TempDir dir_;
     SoundManager sound_;
 };
-
-void Wait(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 TEST_F(SoundManagerTest, AllFourSoundsReadyPlayAndStop) {
     WriteSounds();
@@ -121,10 +115,10 @@ TEST_F(SoundManagerTest, TuneAndEffectAreHeardAndStopSilencesThem) {
     ASSERT_TRUE(sound_.Init());
     sound_.Play(SOUND_BGM);
     sound_.Play(SOUND_CLOUD);
-    Wait(500);
+    testsupport::WaitForSamples(dir_.File("out.raw"), testsupport::kSamplesASecond / 2);
     sound_.Stop(-1);
     const size_t stoppedAt = testsupport::ReadSamples(dir_.File("out.raw")).size();
-    Wait(500);
+    testsupport::WaitForSamples(dir_.File("out.raw"), stoppedAt + testsupport::kSamplesASecond / 2);
     sound_.Release();
     testsupport::ExpectSoundThenSilence(dir_.File("out.raw"), stoppedAt);
 }

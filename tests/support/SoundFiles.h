@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -106,6 +108,20 @@ inline std::vector<int16_t> ReadSamples(const std::string& path) {
         samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
     }
     return samples;
+}
+
+// Samples of a second that SDL's disk driver writes: 44.1 kHz, both channels.
+const size_t kSamplesASecond = 44100 * 2;
+
+// Waits until the disk driver has written at least count samples, for as long as a loaded machine
+// may take (up to 20 s); the count it has written.
+inline size_t WaitForSamples(const std::string& path, size_t count) {
+    size_t written = ReadSamples(path).size();
+    for (int waited = 0; waited < 20000 && written < count; waited += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        written = ReadSamples(path).size();
+    }
+    return written;
 }
 
 // The largest magnitude among samples [from, to).

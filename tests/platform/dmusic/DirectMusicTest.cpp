@@ -157,11 +157,11 @@ TEST_F(DirectMusicTest, TuneAndEffectSoundTogetherAndStopSilencesTheTune) {
     EXPECT_EQ(Play(beep), S_OK);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(Mix_Playing(-1), 1);
-    SDL_Delay(600);
+    testsupport::WaitForSamples(dir_.File("out.raw"), testsupport::kSamplesASecond * 6 / 10);
     EXPECT_EQ(performance_->Stop(tune, NULL, 0, 0), S_OK);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     const size_t stoppedAt = testsupport::ReadSamples(dir_.File("out.raw")).size();
-    SDL_Delay(500);
+    testsupport::WaitForSamples(dir_.File("out.raw"), stoppedAt + testsupport::kSamplesASecond / 2);
     performance_->CloseDown();
     testsupport::ExpectSoundThenSilence(dir_.File("out.raw"), stoppedAt);
 }
@@ -173,7 +173,7 @@ TEST_F(DirectMusicTest, TuneAloneIsHeard) {
     IDirectMusicSegment8* tune = Ready(L"tune.mid");
     ASSERT_NE(tune, nullptr);
     EXPECT_EQ(Play(tune), S_OK);
-    SDL_Delay(500);
+    testsupport::WaitForSamples(dir_.File("out.raw"), testsupport::kSamplesASecond / 2);
     performance_->CloseDown();
     const std::vector<int16_t> samples = testsupport::ReadSamples(dir_.File("out.raw"));
     EXPECT_GT(testsupport::Peak(samples, 0, samples.size()), 1000);
@@ -197,9 +197,11 @@ TEST_F(DirectMusicTest, TunePlayedWhileItDecodesStartsOnceDecodedUnlessStopped) 
         EXPECT_NE(dynamic_cast<layer::MusicSegment*>(tune)->GetMusic(), nullptr);
         EXPECT_EQ(Mix_PlayingMusic(), stop == 0 ? 1 : 0) << stop;
         const size_t decodedAt = testsupport::ReadSamples(out).size();
-        SDL_Delay(400);
+        const size_t enough = decodedAt + testsupport::kSamplesASecond * 4 / 10;
+        testsupport::WaitForSamples(out, enough);
         performance_->CloseDown();
         const std::vector<int16_t> samples = testsupport::ReadSamples(out);
+        ASSERT_GE(samples.size(), enough) << stop;
         if (stop == 0) {
             EXPECT_GT(testsupport::Peak(samples, decodedAt, samples.size()), 1000);
         } else {
