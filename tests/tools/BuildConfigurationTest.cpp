@@ -17,14 +17,42 @@ namespace {
 
 using testsupport::CommandOutput;
 
-// The compile command of one object, from the build's compile_commands.json.
-std::string CompileCommand(const std::string& buildDir, const std::string& object) {
+// One compilation of the build's compile_commands.json: the folder it runs in and its command, as
+// the file has them (JSON text on one line each).
+struct Compilation {
+    std::string directory;
+    std::string command;
+};
+
+// The text of a "key": "value" line of the file, escapes kept; empty when the line has another key.
+std::string ValueOf(const std::string& line, const std::string& key) {
+    const std::string start = "\"" + key + "\": \"";
+    const size_t at = line.find(start);
+    if (at == std::string::npos) return "";
+    const size_t end = line.rfind('"');
+    return end > at + start.size() ? line.substr(at + start.size(), end - at - start.size()) : "";
+}
+
+// The compilation of one object, named by its path in the build folder. Ninja runs every command in
+// the build folder and names objects from there; Unix Makefiles run each in the folder of its
+// CMakeLists.txt and name objects from that one.
+Compilation CompileCommand(const std::string& buildDir, const std::string& object) {
     std::ifstream in(buildDir + "/compile_commands.json");
     std::string line;
+    Compilation c;
     while (std::getline(in, line)) {
-        if (line.find("\"command\"") != std::string::npos && line.find("-o " + object + " ") != std::string::npos) return line;
+        const std::string directory = ValueOf(line, "directory"), command = ValueOf(line, "command");
+        if (!directory.empty()) c.directory = directory;
+        if (command.empty()) continue;
+        const size_t out = command.find(" -o ");
+        if (out == std::string::npos) continue;
+        const std::string named = command.substr(out + 4, command.find(' ', out + 4) - out - 4);
+        if (c.directory + "/" + named == buildDir + "/" + object) {
+            c.command = command;
+            return c;
+        }
     }
-    return "";
+    return Compilation{};
 }
 
 // What a compile command comes to: the last -O wins, -D and -U count in order.
@@ -67,7 +95,7 @@ TEST(BuildConfiguration, ProgramsKeepTheirConfigurationAndRunFolderWhateverTheBu
                        {"CMakeFiles/zorvane_game_r.dir/sources/GameApp.cpp.o", false},
                        {"CMakeFiles/zorvane_r.dir/sources/WinMain.cpp.o", false}};
         for (const auto& o : objects) {
-            const std::string command = CompileCommand(build, o.object);
+            const std::string command = CompileCommand(build, o.object).command;
             ASSERT_FALSE(command.empty()) << o.object;
             const Effective e = Read(command);
             EXPECT_EQ(e.debug, o.debug) << o.object << ": " << command;
@@ -104,14 +132,13 @@ TEST(BuildConfiguration, GameCodeAndItsTestsDoNotBuildAgainstSdl) {
                   {"#include <SDL.h>\n", false},
                   {"#include <SDL_mixer.h>\n", false}};
     for (const char* object : objects) {
-        std::string command = CompileCommand(testsupport::BinaryDir(), object);
-        ASSERT_FALSE(command.empty()) << object;
-        command = command.substr(command.find("\"command\": \"") + 12);
-        command = command.substr(0, command.find(" -o "));
+        const Compilation compilation = CompileCommand(testsupport::BinaryDir(), object);
+        ASSERT_FALSE(compilation.command.empty()) << object;
+        const std::string command = compilation.command.substr(0, compilation.command.find(" -o "));
         for (const auto& probe : probes) {
             const std::string file = dir.File("probe.cpp");
             std::ofstream(file) << probe.text;
-            const std::string result = CommandOutput("cd '" + testsupport::BinaryDir() + "' && " + command +
+            const std::string result = CommandOutput("cd '" + compilation.directory + "' && " + command +
                                                      " -fsyntax-only '" + file + "' > /dev/null 2>&1; echo $?");
             EXPECT_EQ(result == "0\n", probe.builds) << object << " with " << probe.text;
         }
