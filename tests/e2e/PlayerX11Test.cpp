@@ -101,19 +101,22 @@ struct Shot {
     }
 };
 
-Shot TakeShot() {
+// Only the box's pixels are read (the rest stays black): a small box is read in a moment even on a
+// loaded machine, so that what is timed from shots is timed finely.
+Shot TakeShot(const Box& only = kScreen) {
     Shot shot;
     Display* x = XOpenDisplay(nullptr);
     if (x == nullptr) return shot;
-    XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, 640, 480, AllPlanes, ZPixmap);
+    const int width = only.right - only.left, height = only.bottom - only.top;
+    XImage* image = XGetImage(x, DefaultRootWindow(x), only.left, only.top, width, height, AllPlanes, ZPixmap);
     if (image != nullptr) {
         shot.frame.width = 640;
         shot.frame.height = 480;
         shot.frame.argb.resize(640 * 480);
-        for (int y = 0; y < 480; ++y) {
-            for (int col = 0; col < 640; ++col) {
+        for (int y = 0; y < height; ++y) {
+            for (int col = 0; col < width; ++col) {
                 const unsigned long p = XGetPixel(image, col, y);
-                shot.frame.argb[size_t(y) * 640 + col] = 0xff000000u | uint32_t(p & 0xffffff);
+                shot.frame.argb[size_t(only.top + y) * 640 + only.left + col] = 0xff000000u | uint32_t(p & 0xffffff);
             }
         }
         shot.ok = image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff;
@@ -176,11 +179,11 @@ int PlaceStaysChanged(bool press) {
     EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(before, a) > 100; })) << "no cloud at A";
     const Shot atA = shot;
     Shell(press ? "xdotool mousedown 1 mousemove 400 360" : "xdotool mousemove 400 360");
-    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(atA, b) > 100; })) << "no cloud at B";
+    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot(b)).Differing(atA, b) > 100; })) << "no cloud at B";
     const auto reached = std::chrono::steady_clock::now();
     int changed = 0;
     for (int elapsed = 0; elapsed < 1500;) {
-        const bool differs = TakeShot().Differing(before, a) > 100;
+        const bool differs = TakeShot(a).Differing(before, a) > 100;
         elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - reached)
                           .count());
         if (differs) changed = elapsed;
