@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include <SDL.h>
+
 #include "FuzzFile.h"
 #include "dmusic/DirectMusicClasses.h"
 #include "dmusic/SoundCheck.h"
@@ -17,6 +19,12 @@ namespace {
 IDirectMusicLoader8* g_loader = nullptr;
 
 }  // namespace
+
+// The target links the sound files without the window's (user32/Video.cpp): the performance's start of
+// SDL's audio needs no more than SDL itself here.
+namespace layer {
+int InitSdl(Uint32 flags) { return SDL_InitSubSystem(flags); }
+}  // namespace layer
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_loader = static_cast<IDirectMusicLoader8*>(layer::CreateDirectMusicLoader());
