@@ -2,7 +2,8 @@
 // player would with xdotool: the cloud follows the pointer, a click launches a puff, a game ends, the
 // cloud presses the game-over button, a Korean name typed into the dialog is stored, and the next game
 // takes the mouse as the first did, twice over. Screenshots of the play screen, the game-over screen
-// and the dialog go to the test's run folder for a person to look at.
+// and the dialog go to the test's run folder for a person to look at. Places and boxes are the game's
+// frame pixels; they are mapped to where the frame shows on the screen.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,7 +13,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -37,9 +40,6 @@ void Shell(const std::string& command) {
     EXPECT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
 }
 
-void Pointer(int x, int y) {
-    Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
-}
 
 // Asks again every 100 ms until the condition holds or the time is up; whether it held.
 bool WaitUntil(int milliseconds, const std::function<bool()>& condition) {
@@ -57,12 +57,74 @@ struct Box {
 
 const Box kScreen = {0, 0, 640, 480};
 
+// The game's window, once it is found; until then the frame is taken to show at the screen's top left.
+Window g_game = 0;
+
+// Where the frame shows on the screen: in the game's window, scaled to fit with its aspect kept and
+// centred, each screen pixel showing the frame pixel its offset maps down to.
+struct View {
+    int left = 0, top = 0, width = 640, height = 480;
+
+    // The first screen column (row) that shows frame column x (row y).
+    int X(int x) const { return left + (x * width + 639) / 640; }
+    int Y(int y) const { return top + (y * height + 479) / 480; }
+};
+
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+View ViewOn(Display* x) {
+    View view;
+    XWindowAttributes attributes;
+    Window child = 0;
+    int left = 0, top = 0;
+    // A game window that has gone is an error of the server's, not the end of the test.
+    XErrorHandler was = XSetErrorHandler(IgnoreXError);
+    const bool found = g_game != 0 && XGetWindowAttributes(x, g_game, &attributes) != 0 &&
+                       XTranslateCoordinates(x, g_game, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+    XSync(x, False);
+    XSetErrorHandler(was);
+    if (!found) return view;
+    const int w = attributes.width, h = attributes.height;
+    view.width = w * 480 <= h * 640 ? w : 640 * h / 480;
+    view.height = w * 480 <= h * 640 ? 480 * w / 640 : h;
+    view.left = left + (w - view.width) / 2;
+    view.top = top + (h - view.height) / 2;
+    return view;
+}
+
+View CurrentView() {
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) return View();
+    const View view = ViewOn(x);
+    XCloseDisplay(x);
+    return view;
+}
+
+// How many frame pixels cover that many screen pixels: for what the frame's scale does not scale, as
+// the dialog.
+int FramePixels(int screenPixels) {
+    const View view = CurrentView();
+    return int(int64_t(screenPixels) * 640 * 480 / (int64_t(view.width) * view.height));
+}
+
+// An xdotool mousemove to frame pixel (x, y), to go into a longer xdotool command.
+std::string MoveTo(int x, int y) {
+    const View view = CurrentView();
+    return "mousemove " + std::to_string(view.X(x)) + " " + std::to_string(view.Y(y));
+}
+
+void Pointer(int x, int y) {
+    Shell("xdotool " + MoveTo(x, y));
+}
+
 // Around a point of the window, 40 by 40 pixels.
 Box Around(int x, int y) {
     return {x - 20, y - 20, x + 20, y + 20};
 }
 
-// The screen's top-left 640 by 480 pixels: the game's window, without a window manager.
+// The frame as the screen shows it.
 struct Shot {
     layer::FramePixels frame;
     bool ok = false;
@@ -77,15 +139,16 @@ struct Shot {
         }
         return n;
     }
-    // How many pixels of the box differ from the other shot's by more than a little.
-    int Differing(const Shot& other, const Box& b) const {
+    // How many pixels of the box differ from the other shot's by more than a little (the channels'
+    // differences added up).
+    int Differing(const Shot& other, const Box& b, int by = 60) const {
         int n = 0;
         for (int y = b.top; y < b.bottom; ++y) {
             for (int x = b.left; x < b.right; ++x) {
                 const uint32_t p = frame.At(x, y), q = other.frame.At(x, y);
                 int d = 0;
                 for (int shift = 0; shift <= 16; shift += 8) d += std::abs(int(p >> shift & 0xff) - int(q >> shift & 0xff));
-                n += d > 60;
+                n += d > by;
             }
         }
         return n;
@@ -107,16 +170,18 @@ Shot TakeShot(const Box& only = kScreen) {
     Shot shot;
     Display* x = XOpenDisplay(nullptr);
     if (x == nullptr) return shot;
-    const int width = only.right - only.left, height = only.bottom - only.top;
-    XImage* image = XGetImage(x, DefaultRootWindow(x), only.left, only.top, width, height, AllPlanes, ZPixmap);
+    const View view = ViewOn(x);
+    const int left = view.X(only.left), top = view.Y(only.top);
+    const int width = view.X(only.right - 1) + 1 - left, height = view.Y(only.bottom - 1) + 1 - top;
+    XImage* image = XGetImage(x, DefaultRootWindow(x), left, top, width, height, AllPlanes, ZPixmap);
     if (image != nullptr) {
         shot.frame.width = 640;
         shot.frame.height = 480;
         shot.frame.argb.resize(640 * 480);
-        for (int y = 0; y < height; ++y) {
-            for (int col = 0; col < width; ++col) {
-                const unsigned long p = XGetPixel(image, col, y);
-                shot.frame.argb[size_t(only.top + y) * 640 + only.left + col] = 0xff000000u | uint32_t(p & 0xffffff);
+        for (int y = only.top; y < only.bottom; ++y) {
+            for (int col = only.left; col < only.right; ++col) {
+                const unsigned long p = XGetPixel(image, view.X(col) - left, view.Y(y) - top);
+                shot.frame.argb[size_t(y) * 640 + col] = 0xff000000u | uint32_t(p & 0xffffff);
             }
         }
         shot.ok = image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff;
@@ -163,35 +228,71 @@ bool BindKeys(const std::vector<unsigned>& characters) {
     return bound == characters.size();
 }
 
-// The cloud goes from a quiet place A to B, the left button pressed as it leaves A or not: for how many
-// milliseconds after the cloud shows at B, A still looks otherwise than before the cloud came.
-int PlaceStaysChanged(bool press) {
+// The cloud goes from a quiet place A to B, the left button pressed as it leaves A or not, and the
+// game is stopped a set time after the move, by the same shell command, so that the time is kept
+// however slowly the test itself runs: how many pixels of A then show anything else than before the
+// cloud came (a drawn frame repeats the quiet place exactly); -1 when the stopped game showed no
+// cloud at B yet.
+int ChangedWhenStopped(pid_t game, bool press, double seconds) {
     const Box a = Around(150, 360), b = Around(400, 360);
     Pointer(400, 360);
     Shot before, shot;
-    WaitUntil(5000, [&] {
+    WaitUntil(20000, [&] {
         Shot last = before;
         usleep(150000);
         before = TakeShot();
         return last.ok && before.ok && before.Differing(last, a) < 20;
     });
     Pointer(150, 360);
-    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(before, a) > 100; })) << "no cloud at A";
+    EXPECT_TRUE(WaitUntil(30000, [&] { return (shot = TakeShot()).Differing(before, a) > 100; })) << "no cloud at A";
     const Shot atA = shot;
-    Shell(press ? "xdotool mousedown 1 mousemove 400 360" : "xdotool mousemove 400 360");
-    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot(b)).Differing(atA, b) > 100; })) << "no cloud at B";
-    const auto reached = std::chrono::steady_clock::now();
-    int changed = 0;
-    for (int elapsed = 0; elapsed < 1500;) {
-        const bool differs = TakeShot(a).Differing(before, a) > 100;
-        elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - reached)
-                          .count());
-        if (differs) changed = elapsed;
-        usleep(30000);
-    }
+    char stop[64];
+    std::snprintf(stop, sizeof stop, " sleep %.2f; kill -STOP %d; }", seconds, int(game));
+    Shell(std::string("{ xdotool ") + (press ? "mousedown 1 " : "") + MoveTo(400, 360) + stop);
+    const Shot stopped = TakeShot();
+    kill(game, SIGCONT);
     if (press) Shell("xdotool mouseup 1");
-    return changed;
+    if (stopped.Differing(atA, b) <= 100) return -1;
+    return stopped.Differing(before, a, 12);
 }
+
+// The game's process, started in the working folder; killed by its id if the test ends before it.
+class Game {
+public:
+    explicit Game(const std::string& program) : pid_(fork()) {
+        if (pid_ == 0) {
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Game() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    pid_t Pid() const { return pid_; }
+
+    // Asks the game to end as a session's end would, and gives its wait status (-1 when it did not end
+    // within a minute).
+    int Terminate() {
+        kill(pid_, SIGTERM);
+        int status = -1;
+        for (int waited = 0; waited < 1200; ++waited) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            usleep(50000);
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_;
+};
 
 std::string CurrentFolder() {
     char* here = getcwd(nullptr, 0);
@@ -200,16 +301,25 @@ std::string CurrentFolder() {
     return folder;
 }
 
-// A press leaves a puff where it was made while the cloud moves on, longer than the little clouds
-// that the cloud rains wherever it goes.
-void ExpectAPuff(const char* when) {
-    int withPress = 0, without = 0;
-    for (int attempt = 0; attempt < 3 && withPress < without + 200; ++attempt) {
-        without = PlaceStaysChanged(false);
-        withPress = PlaceStaysChanged(true);
+// A press leaves a puff where it was made while the cloud moves on: it sends out little clouds there
+// for half a second, after those that the cloud rains wherever it goes have faded. The game is stopped
+// in between: A is to be quiet again without a press and still clouded with one. A game slower than
+// the time allows for (the rain not gone yet, or no cloud at B) is looked at again later.
+void ExpectAPuff(pid_t game, const char* when) {
+    std::string seen;
+    double seconds = 0.7;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int without = ChangedWhenStopped(game, false, seconds);
+        const bool quiet = without >= 0 && without < 5;
+        const int with = quiet ? ChangedWhenStopped(game, true, seconds) : -1;
+        char line[64];
+        std::snprintf(line, sizeof line, " %d/%d at %.1f s;", without, with, seconds);
+        seen += line;
+        if (quiet && with >= 20) return;
+        if (!quiet || with < 0) seconds = std::min(seconds + 0.1, 1.0);
     }
-    EXPECT_GE(withPress, without + 200) << when << ": no puff stayed where the button was pressed: the place was changed for "
-                                        << withPress << " ms with a press, " << without << " ms without";
+    ADD_FAILURE() << when << ": no puff stayed where the button was pressed; pixels of the place changed"
+                  << " without a press/with one, the game stopped after the move:" << seen;
 }
 
 // Left alone, a turtle crashes before long and the game-over screen shows; the cloud presses its
@@ -225,7 +335,7 @@ std::string OpenTheDialog(const std::string& shots, const char* screenshot, Shot
     if (screenshot != nullptr) Keep(shot, shots, screenshot, "the game-over screen");
 
     // The cloud on the button with the left button held: the name dialog.
-    Shell("xdotool mousemove 320 270 mousedown 1");
+    Shell("xdotool " + MoveTo(320, 270) + " mousedown 1");
     const std::string found =
         CommandOutput("timeout 30 xdotool search --sync --onlyvisible --name 'Ranking!' 2>/dev/null");
     Shell("xdotool mouseup 1");
@@ -235,7 +345,7 @@ std::string OpenTheDialog(const std::string& shots, const char* screenshot, Shot
     }
     const std::string dialog = found.substr(0, found.find('\n'));
     EXPECT_EQ(CommandOutput("timeout 10 xdotool windowfocus --sync " + dialog + " 2>&1"), "");
-    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(*over, kScreen) > 20000; }))
+    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(*over, kScreen) > FramePixels(20000); }))
         << "the dialog was not drawn";
     Shell("xdotool mousemove --window " + dialog + " 12 12");
     EXPECT_TRUE(WaitUntil(10000, [] { return testsupport::VisiblePointerPixels() > 0; })) << "no pointer over the dialog";
@@ -272,13 +382,13 @@ void PlayThreeGames(const char* screen, bool windowManager) {
     testsupport::CopyGameData(dir.Path());
     Pointer(600, 60);
     const std::string program = testsupport::BinaryDir() + "/zorvane_d";
-    pid_t pid = fork();
-    if (pid == 0) {
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    Game game(program);
+    const pid_t pid = game.Pid();
     ASSERT_GT(pid, 0);
-    EXPECT_NE(CommandOutput("timeout 60 xdotool search --sync --name '^ZORVANE$' 2>/dev/null"), "");
+    g_game = 0;
+    const std::string found = CommandOutput("timeout 60 xdotool search --sync --name '^ZORVANE$' 2>/dev/null");
+    ASSERT_NE(found, "") << "no game window";
+    g_game = Window(std::stoul(found));
     Shot shot;
     ASSERT_TRUE(WaitUntil(30000, [&] { return (shot = TakeShot()).ok && shot.Drawn() > 640 * 480 / 2; }))
         << "the game drew no frame";
@@ -295,7 +405,7 @@ void PlayThreeGames(const char* screen, bool windowManager) {
         shot = TakeShot();
         return shot.Differing(left, Around(540, 100)) > 100 && shot.Differing(left, Around(100, 100)) > 100;
     })) << "the cloud did not move on with the pointer";
-    ExpectAPuff("the first game");
+    ExpectAPuff(pid, "the first game");
 
     // The first game over: the player types a Korean name (the keys of a Korean layout) and presses Enter.
     Shot over;
@@ -304,8 +414,9 @@ void PlayThreeGames(const char* screen, bool windowManager) {
     const Shot empty = TakeShot();
     ASSERT_TRUE(BindKeys({0xAC70, 0xBD81, 0xC774})) << "no free keys on the X server";
     Shell(std::string("xdotool type --delay 100 ") + u8"거북이");
-    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(empty, kScreen) > 100; }))
-        << "nothing typed showed in the dialog";
+    const int typed = FramePixels(100);
+    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(empty, kScreen) > typed; }))
+        << "nothing typed showed in the dialog: " << shot.Differing(empty, kScreen) << " pixels changed";
     Keep(shot, shots, prefix + "dialog.png", "the dialog");
     EndTheDialog();
     const std::string expected = "거북이 0 ";  // code page 949: the name, then its two numbers
@@ -319,25 +430,25 @@ void PlayThreeGames(const char* screen, bool windowManager) {
 
     // The second game takes the mouse as the first did; it ends as well, and so does its dialog
     // (nothing typed), and the third game takes the mouse too.
-    ExpectAPuff("the second game");
+    ExpectAPuff(pid, "the second game");
     ASSERT_NE(OpenTheDialog(shots, nullptr, &over), "");
     EndTheDialog();
-    ExpectAPuff("the third game");
+    ExpectAPuff(pid, "the third game");
 
     ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the game ended by itself";
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int waited = 0; waited < 400 && waitpid(pid, &status, WNOHANG) != pid; ++waited) usleep(50000);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const int status = game.Terminate();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
+// Without a window manager nothing gives the game the focus back after a dialog but the layer: the
+// window at the screen's top left is the whole screen.
 TEST(PlayerX11, WithoutAWindowManagerAPlayerPlaysThreeGamesWithTheDialogBetween) {
-    PlayThreeGames("1600x1200x24", false);
+    PlayThreeGames("640x480x24", false);
 }
 
-// The window covers the 640 by 480 screen, so the game's pixels are the screen's.
+// The window covers a larger screen, the frame scaled up to fit it.
 TEST(PlayerX11, UnderAWindowManagerAPlayerPlaysThreeGamesWithTheDialogBetween) {
-    PlayThreeGames("640x480x24", true);
+    PlayThreeGames("1024x768x24", true);
 }
 
 }  // namespace
