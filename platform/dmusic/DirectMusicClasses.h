@@ -74,5 +74,7 @@ private:
 bool TunesDecodeInBackground();
 // Returns once no tune is decoding any more (before the mixer closes).
 void WaitForDecodingTunes();
+// Held while the mixer loads or frees a tune: its loaders share state and may not run at once.
+std::mutex& MusicLoading();
 
 }  // namespace layer

@@ -127,6 +127,15 @@ HRESULT WINAPI Performance::InitAudio(IDirectMusic** music, IDirectSound** sound
     }
     ChooseSoundFont();
     QuietenSynthesizer();
+    // The mixer adds each decoder to a shared list when it first opens it; opening them all here,
+    // before any tune decodes on its own thread, leaves the later loads nothing shared to change.
+    Mix_Init(MIX_INIT_MID);
+    {
+        static const std::vector<Uint8> wave = SilentWave();  // the music reads it as it plays
+        SDL_RWops* source = SDL_RWFromConstMem(wave.data(), int(wave.size()));
+        std::lock_guard<std::mutex> loading(MusicLoading());
+        if (source != nullptr) silence_ = Mix_LoadMUSType_RW(source, MUS_WAV, 1);
+    }
     Mix_AllocateChannels(kChannels);
     audioOpen_ = true;
     ApplyVolume();
@@ -167,11 +176,6 @@ HRESULT WINAPI Performance::PlaySegmentEx(IUnknown* source, WCHAR* segmentName, 
     if (!IsDownloaded(segment)) return DMUS_E_NOT_DOWNLOADED_TO_PORT;
     if (segment->GetKind() == MusicSegment::KIND_MIDI) {
         if (tune_ != nullptr && tune_ != segment) tune_->CancelStart();
-        if (silence_ == nullptr) {
-            static const std::vector<Uint8> wave = SilentWave();  // the music reads it as it plays
-            SDL_RWops* source = SDL_RWFromConstMem(wave.data(), int(wave.size()));
-            if (source != nullptr) silence_ = Mix_LoadMUSType_RW(source, MUS_WAV, 1);
-        }
         if (!segment->StartTune(silence_)) return DMUS_E_DRIVER_FAILED;
         tune_ = segment;
         return S_OK;
@@ -238,7 +242,10 @@ HRESULT WINAPI Performance::CloseDown() {
     WaitForDecodingTunes();
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
-    if (silence_ != nullptr) Mix_FreeMusic(silence_);
+    if (silence_ != nullptr) {
+        std::lock_guard<std::mutex> loading(MusicLoading());
+        Mix_FreeMusic(silence_);
+    }
     silence_ = nullptr;
     for (MusicSegment* segment : downloaded_) {
         segment->Unload();

@@ -16,6 +16,11 @@ int g_decoding = 0;
 
 }  // namespace
 
+std::mutex& MusicLoading() {
+    static std::mutex loading;
+    return loading;
+}
+
 void WaitForDecodingTunes() {
     std::unique_lock<std::mutex> lock(g_decodingMutex);
     g_decodingEnded.wait(lock, [] { return g_decoding == 0; });
@@ -50,7 +55,11 @@ bool MusicSegment::Prepare() {
         chunk_ = Mix_LoadWAV_RW(source, 1);
         return chunk_ != nullptr;
     }
-    Mix_Music* music = Mix_LoadMUSType_RW(source, MUS_MID, 1);
+    Mix_Music* music = nullptr;
+    {
+        std::lock_guard<std::mutex> loading(MusicLoading());
+        music = Mix_LoadMUSType_RW(source, MUS_MID, 1);
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     music_ = music;
     return music_ != nullptr;
@@ -80,7 +89,11 @@ int MusicSegment::DecodeOnThread(void* segment) {
 
 void MusicSegment::Decode() {
     SDL_RWops* source = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
-    Mix_Music* music = source != nullptr ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
+    Mix_Music* music = nullptr;
+    if (source != nullptr) {
+        std::lock_guard<std::mutex> loading(MusicLoading());
+        music = Mix_LoadMUSType_RW(source, MUS_MID, 1);
+    }
     if (music == nullptr) {
         const std::string problem = std::string("the mixer cannot decode it: ") + Mix_GetError();
         ReportFile("sound", path_.c_str(), problem.c_str());
@@ -129,7 +142,10 @@ void MusicSegment::Unload() {
     if (decoder_ != nullptr) SDL_WaitThread(decoder_, nullptr);
     decoder_ = nullptr;
     if (chunk_ != nullptr) Mix_FreeChunk(chunk_);
-    if (music_ != nullptr) Mix_FreeMusic(music_);
+    if (music_ != nullptr) {
+        std::lock_guard<std::mutex> loading(MusicLoading());
+        Mix_FreeMusic(music_);
+    }
     chunk_ = nullptr;
     music_ = nullptr;
     failed_ = false;

@@ -210,6 +210,52 @@ TEST_F(DirectMusicTest, TunePlayedWhileItDecodesStartsOnceDecodedUnlessStopped) 
     }
 }
 
+// The tune decodes on a thread of its own from its load on: whatever is released at once after the
+// load, in whichever order, nothing touches what another thread frees (the sanitizers tell).
+TEST_F(DirectMusicTest, ReleasingAtOnceWhileTheTuneDecodesIsSafe) {
+    WriteSounds();
+    enum Order { CLOSE_FIRST, TUNE_FIRST, PERFORMANCE_FIRST, NEVER_PLAYED, ORDERS };
+    for (int round = 0; round < 300; ++round) {
+        const int order = round % ORDERS;
+        IDirectMusicPerformance8* performance = NULL;
+        ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, NULL, CLSCTX_INPROC, IID_IDirectMusicPerformance8,
+                                   (void**)&performance),
+                  S_OK);
+        ASSERT_EQ(performance->InitAudio(NULL, NULL, NULL, DMUS_APATH_DYNAMIC_3D, 128, DMUS_AUDIOF_ALL, NULL), S_OK);
+        IDirectMusicSegment8* tune = NULL;
+        IDirectMusicSegment8* beep = NULL;
+        std::wstring tuneName = L"tune.mid", beepName = L"beep.wav";
+        ASSERT_EQ(loader_->LoadObjectFromFile(CLSID_DirectMusicSegment, IID_IDirectMusicSegment8, &tuneName[0],
+                                              (void**)&tune),
+                  S_OK);
+        ASSERT_EQ(loader_->LoadObjectFromFile(CLSID_DirectMusicSegment, IID_IDirectMusicSegment8, &beepName[0],
+                                              (void**)&beep),
+                  S_OK);
+        EXPECT_EQ(tune->Download(performance), S_OK);
+        EXPECT_EQ(beep->Download(performance), S_OK);
+        if (order != NEVER_PLAYED) {
+            EXPECT_EQ(performance->PlaySegmentEx(tune, NULL, NULL, DMUS_SEGF_QUEUE | DMUS_SEGF_CONTROL, 0, NULL, NULL,
+                                                 NULL),
+                      S_OK);
+            EXPECT_EQ(performance->PlaySegmentEx(beep, NULL, NULL, DMUS_SEGF_QUEUE | DMUS_SEGF_CONTROL, 0, NULL, NULL,
+                                                 NULL),
+                      S_OK);
+        }
+        if (order == TUNE_FIRST) {
+            tune->Release();
+            beep->Release();
+        }
+        if (order != PERFORMANCE_FIRST) EXPECT_EQ(performance->CloseDown(), S_OK);
+        performance->Release();  // its last reference: closes down what is still open
+        if (order != TUNE_FIRST) {
+            tune->Release();
+            beep->Release();
+        }
+        EXPECT_EQ(Mix_QuerySpec(NULL, NULL, NULL), 0) << round;
+        ASSERT_EQ(layer::LiveComObjects(), 2) << round;  // the fixture's loader and performance
+    }
+}
+
 TEST_F(DirectMusicTest, EffectOverlapsItselfAndStopOfAllEndsEverything) {
     WriteSounds();
     ASSERT_EQ(InitAudio(), S_OK);
