@@ -1,6 +1,8 @@
 // dmusic: IDirectMusicPerformance8 on SDL2_mixer: MIDI through FluidSynth, WAV sounds on mixer channels.
 #include "dmusic/Performance.h"
 
+#include <dlfcn.h>
+#include <errno.h>
 #include <fluidsynth.h>
 
 #include <cmath>
@@ -54,6 +56,33 @@ void QuietenSynthesizer() {
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+}
+
+// ALSA's library writes each step of a failed device search to standard error; while SDL opens the
+// device its messages go nowhere, and the one line of NoSoundDevice says what came of it.
+typedef void (*AlsaErrorHandler)(const char* file, int line, const char* function, int error, const char* format,
+                                 ...);
+
+void IgnoreAlsa(const char* file, int line, const char* function, int error, const char* format, ...) {
+    (void)file;
+    (void)line;
+    (void)function;
+    (void)error;
+    (void)format;
+}
+
+// Sets the handler of the ALSA library that SDL loaded, if it did; NULL restores ALSA's own.
+void SetAlsaErrorHandler(AlsaErrorHandler handler) {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (alsa == nullptr) return;
+    typedef int (*SetHandler)(AlsaErrorHandler);
+    SetHandler set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set != nullptr) set(handler);
+    dlclose(alsa);
+}
+
+void NoSoundDevice() {
+    layer::WriteOnce(std::string(program_invocation_short_name) + ": no sound device: the game plays silent\n");
 }
 
 // A tenth of a second of silence as a WAV file, the music that plays while a tune is decoded.
@@ -120,9 +149,16 @@ HRESULT WINAPI Performance::InitAudio(IDirectMusic** music, IDirectSound** sound
     if (music != NULL && *music != NULL) return E_INVALIDARG;  // no outside DirectMusic or DirectSound to use
     if (sound != NULL && *sound != NULL) return E_INVALIDARG;
     if (audioOpen_) return S_FALSE;
-    if (layer::InitSdl(SDL_INIT_AUDIO) != 0) return DMUS_E_DRIVER_FAILED;
-    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkSamples) != 0) {
+    if (layer::InitSdl(SDL_INIT_AUDIO) != 0) {
+        NoSoundDevice();
+        return DMUS_E_DRIVER_FAILED;
+    }
+    SetAlsaErrorHandler(IgnoreAlsa);
+    const int opened = Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkSamples);
+    SetAlsaErrorHandler(nullptr);
+    if (opened != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        NoSoundDevice();
         return DMUS_E_DRIVER_FAILED;
     }
     ChooseSoundFont();

@@ -16,6 +16,7 @@
 
 #include "support/Command.h"
 #include "support/Files.h"
+#include "support/GameData.h"
 #include "support/TempDir.h"
 #include "support/XPointer.h"
 #include "support/Xvfb.h"
@@ -216,6 +217,38 @@ TEST(ProgramLife, WithoutADisplayTheProgramSaysWhyAndFails) {
         EXPECT_EQ(RunProgram("zorvane_d", c.environment, 20000, &errors), 1) << c.says;
         EXPECT_EQ(errors, c.says);
     }
+}
+
+// Without a sound device the game says so in one plain line, and the sound library's own complaints
+// stay unsaid; the game plays on, silent. ALSA without a configuration has no device on any machine.
+TEST(ProgramLife, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysSilent) {
+    testsupport::TempDir dir;
+    testsupport::CopyGameData(dir.Path());
+    testsupport::WriteWholeFile(dir.File("empty.conf"), "");
+    const std::string errorFile = dir.File("game.stderr");
+    const std::string says = "zorvane_d: no sound device: the game plays silent\n";
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_AUDIODRIVER", "alsa", 1);
+        setenv("ALSA_CONFIG_PATH", dir.File("empty.conf").c_str(), 1);
+        FILE* to = freopen(errorFile.c_str(), "w", stderr);
+        (void)to;
+        std::string path = testsupport::BinaryDir() + "/zorvane_d";
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    std::string errors;
+    for (int tries = 0; tries < 600 && errors.find(says) == std::string::npos; ++tries) {
+        usleep(50000);
+        errors = testsupport::ReadWholeFile(errorFile);
+    }
+    // The game goes on without sound until it is told to end.
+    for (int tries = 0; tries < 600 && !Catches(pid, SIGTERM); ++tries) usleep(50000);
+    ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << errors;
+    EXPECT_EQ(testsupport::ReadWholeFile(errorFile), says);  // the leak checker may add its own at exit
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, 20000), 0);
 }
 
 }  // namespace
