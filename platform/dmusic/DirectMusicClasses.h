@@ -28,7 +28,7 @@ class MusicSegment : public ComObject<IDirectMusicSegment8> {
 public:
     enum Kind { KIND_MIDI, KIND_WAVE };
 
-    MusicSegment(Kind kind, std::vector<Uint8> bytes);
+    MusicSegment(Kind kind, std::vector<Uint8> bytes, std::string path);
     ~MusicSegment() override;
 
     HRESULT WINAPI Download(IUnknown* audioPath) override;
@@ -38,7 +38,10 @@ public:
     // counts as read; one whose decoding failed does not.
     bool Prepare();
     // Decodes a tune on its own thread; a failure is said once under the file's name.
-    void PrepareInBackground(const std::string& path);
+    void PrepareInBackground();
+    // Readies the segment for the open mixer: a tune decodes in the background once the sound font is
+    // known to be good, anything else now. False, said under the file's name, when it cannot be read.
+    bool Ready();
     void Unload();
     Mix_Chunk* GetChunk() const { return chunk_; }
     // The tune once its decoding has ended (waiting for it); null when there is none.
@@ -76,5 +79,9 @@ bool TunesDecodeInBackground();
 void WaitForDecodingTunes();
 // Held while the mixer loads or frees a tune: its loaders share state and may not run at once.
 std::mutex& MusicLoading();
+// Whether a performance's device is open and the mixer on it ready (the device opens on a thread).
+bool AudioIsOpen();
+// Returns once no device is being opened any more.
+void WaitForAudioDevice();
 
 }  // namespace layer

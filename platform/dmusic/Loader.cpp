@@ -80,10 +80,6 @@ const char* KindOf(const std::vector<Uint8>& bytes, layer::MusicSegment::Kind* k
     return "it is neither a WAV nor a MIDI file";
 }
 
-bool MixerIsOpen() {
-    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
-}
-
 class Loader : public layer::ComObject<IDirectMusicLoader8> {
 public:
     HRESULT WINAPI SetSearchDirectory(REFGUID objectClass, WCHAR* path, BOOL clear) override {
@@ -118,14 +114,9 @@ public:
             layer::ReportFile("sound", path.c_str(), why);
             return kBadFormat;
         }
-        layer::MusicSegment* segment = new layer::MusicSegment(kind, std::move(bytes));
-        // Decoded now while the mixer is open: a file that it cannot play fails here, not when played.
-        // A tune is decoded in the background once the sound font is known to be good.
-        if (MixerIsOpen() && kind == layer::MusicSegment::KIND_MIDI && layer::TunesDecodeInBackground()) {
-            segment->PrepareInBackground(path);
-        } else if (MixerIsOpen() && !segment->Prepare()) {
-            std::string problem = std::string("the mixer cannot decode it: ") + Mix_GetError();
-            layer::ReportFile("sound", path.c_str(), problem.c_str());
+        layer::MusicSegment* segment = new layer::MusicSegment(kind, std::move(bytes), path);
+        // Readied now while the mixer is open: a file that it cannot play fails here, not when played.
+        if (layer::AudioIsOpen() && !segment->Ready()) {
             segment->Release();
             return kBadFormat;
         }

@@ -6,6 +6,7 @@
 #include <fluidsynth.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <string>
 
 #include "layer/Report.h"
@@ -130,6 +131,36 @@ IUnknown* CreateDirectMusicPerformance() {
     return static_cast<IDirectMusicPerformance8*>(new Performance());
 }
 
+namespace {
+
+std::mutex g_deviceMutex;
+std::condition_variable g_deviceSettled;
+int g_opening = 0;     // devices being opened on threads of their own
+bool g_mixerOpen = false;
+
+void CountOpening(int change) {
+    std::lock_guard<std::mutex> lock(g_deviceMutex);
+    g_opening += change;
+    if (g_opening == 0) g_deviceSettled.notify_all();
+}
+
+void SetMixerOpen(bool open) {
+    std::lock_guard<std::mutex> lock(g_deviceMutex);
+    g_mixerOpen = open;
+}
+
+}  // namespace
+
+bool AudioIsOpen() {
+    std::lock_guard<std::mutex> lock(g_deviceMutex);
+    return g_mixerOpen;
+}
+
+void WaitForAudioDevice() {
+    std::unique_lock<std::mutex> lock(g_deviceMutex);
+    g_deviceSettled.wait(lock, [] { return g_opening == 0; });
+}
+
 Performance::~Performance() {
     CloseDown();
 }
@@ -139,6 +170,9 @@ bool Performance::Offers(REFIID iid) const {
 }
 
 // Opens SDL's default audio device; the path type, channel count and flags have nothing to choose there.
+// Finding the device may take a tenth of a second, so it is opened on a thread of its own: until it is
+// open, the calls answer as an open device would and what is played and stopped is done, in order,
+// once it is.
 HRESULT WINAPI Performance::InitAudio(IDirectMusic** music, IDirectSound** sound, HWND window, DWORD defaultPathType,
                                       DWORD channelCount, DWORD flags, DMUS_AUDIOPARAMS* params) {
     (void)window;
@@ -148,10 +182,37 @@ HRESULT WINAPI Performance::InitAudio(IDirectMusic** music, IDirectSound** sound
     (void)params;
     if (music != NULL && *music != NULL) return E_INVALIDARG;  // no outside DirectMusic or DirectSound to use
     if (sound != NULL && *sound != NULL) return E_INVALIDARG;
-    if (audioOpen_) return S_FALSE;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (audioOpen_ || opening_) return S_FALSE;
+    }
+    WaitForDevice();  // the ended thread of an open that failed
+    std::lock_guard<std::mutex> lock(mutex_);
+    opening_ = true;
+    CountOpening(1);
+    opener_ = SDL_CreateThread(&Performance::OpenOnThread, "zv-audio", this);
+    if (opener_ != nullptr) return S_OK;
+    Mix_Music* silence = nullptr;
+    const bool opened = OpenDevice(&silence);
+    FinishOpening(opened, silence);
+    return opened ? S_OK : DMUS_E_DRIVER_FAILED;
+}
+
+int Performance::OpenOnThread(void* performance) {
+    Performance* self = static_cast<Performance*>(performance);
+    Mix_Music* silence = nullptr;
+    const bool opened = OpenDevice(&silence);
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    self->FinishOpening(opened, silence);
+    return 0;
+}
+
+// The device and the mixer on it, with the music that plays while a tune decodes; it touches nothing
+// of the performance, so it runs without the lock.
+bool Performance::OpenDevice(Mix_Music** silence) {
     if (layer::InitSdl(SDL_INIT_AUDIO) != 0) {
         NoSoundDevice();
-        return DMUS_E_DRIVER_FAILED;
+        return false;
     }
     SetAlsaErrorHandler(IgnoreAlsa);
     const int opened = Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkSamples);
@@ -159,7 +220,7 @@ HRESULT WINAPI Performance::InitAudio(IDirectMusic** music, IDirectSound** sound
     if (opened != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         NoSoundDevice();
-        return DMUS_E_DRIVER_FAILED;
+        return false;
     }
     ChooseSoundFont();
     QuietenSynthesizer();
@@ -170,18 +231,56 @@ HRESULT WINAPI Performance::InitAudio(IDirectMusic** music, IDirectSound** sound
         static const std::vector<Uint8> wave = SilentWave();  // the music reads it as it plays
         SDL_RWops* source = SDL_RWFromConstMem(wave.data(), int(wave.size()));
         std::lock_guard<std::mutex> loading(MusicLoading());
-        if (source != nullptr) silence_ = Mix_LoadMUSType_RW(source, MUS_WAV, 1);
+        if (source != nullptr) *silence = Mix_LoadMUSType_RW(source, MUS_WAV, 1);
     }
     Mix_AllocateChannels(kChannels);
-    audioOpen_ = true;
-    ApplyVolume();
-    return S_OK;
+    return true;
+}
+
+// With the lock held: the segments downloaded meanwhile are readied, those that cannot be count as
+// never downloaded (they are released on the calling thread, at CloseDown), and what was asked is
+// done in order.
+void Performance::FinishOpening(bool opened, Mix_Music* silence) {
+    audioOpen_ = opened;
+    silence_ = silence;
+    std::vector<MusicSegment*> asked;
+    asked.swap(downloaded_);
+    for (MusicSegment* segment : asked) {
+        if (opened && segment->Ready()) {
+            downloaded_.push_back(segment);
+        } else {
+            refused_.push_back(segment);
+        }
+    }
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    if (opened) {
+        SetMixerOpen(true);
+        ApplyVolume();
+        for (const Pending& p : pending) {
+            if (p.segment != nullptr && !IsDownloaded(p.segment)) continue;
+            if (p.play) {
+                Start(p.segment);
+            } else {
+                Halt(p.segment);
+            }
+        }
+    }
+    opening_ = false;
+    CountOpening(-1);
+}
+
+void Performance::WaitForDevice() {
+    if (opener_ == nullptr) return;
+    SDL_WaitThread(opener_, nullptr);
+    opener_ = nullptr;
 }
 
 HRESULT Performance::DownloadSegment(MusicSegment* segment) {
-    if (!audioOpen_) return DMUS_E_DRIVER_FAILED;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!audioOpen_ && !opening_) return DMUS_E_DRIVER_FAILED;
     if (IsDownloaded(segment)) return S_FALSE;
-    if (!segment->Prepare()) return DMUS_E_DRIVER_FAILED;
+    if (audioOpen_ && !segment->Ready()) return DMUS_E_DRIVER_FAILED;
     segment->AddRef();
     downloaded_.push_back(segment);
     return S_OK;
@@ -208,8 +307,17 @@ HRESULT WINAPI Performance::PlaySegmentEx(IUnknown* source, WCHAR* segmentName, 
     MusicSegment* segment = dynamic_cast<MusicSegment*>(source);
     layer::LogCall("play %p", static_cast<void*>(source));
     if (segment == NULL) return E_POINTER;
-    if (!audioOpen_) return DMUS_E_DRIVER_FAILED;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!audioOpen_ && !opening_) return DMUS_E_DRIVER_FAILED;
     if (!IsDownloaded(segment)) return DMUS_E_NOT_DOWNLOADED_TO_PORT;
+    if (opening_) {
+        pending_.push_back(Pending{true, segment});
+        return S_OK;
+    }
+    return Start(segment);
+}
+
+HRESULT Performance::Start(MusicSegment* segment) {
     if (segment->GetKind() == MusicSegment::KIND_MIDI) {
         if (tune_ != nullptr && tune_ != segment) tune_->CancelStart();
         if (!segment->StartTune(silence_)) return DMUS_E_DRIVER_FAILED;
@@ -230,26 +338,38 @@ HRESULT WINAPI Performance::Stop(IDirectMusicSegment* segment, IDirectMusicSegme
     (void)time;  // stops now
     (void)flags;
     layer::LogCall("stop %p", static_cast<void*>(segment));
-    if (!audioOpen_) return S_OK;
-    if (segment == NULL) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!audioOpen_ && !opening_) return S_OK;
+    MusicSegment* ours = nullptr;
+    if (segment != NULL) {
+        ours = dynamic_cast<MusicSegment*>(segment);
+        if (ours == NULL) return E_POINTER;
+    }
+    if (opening_) {
+        pending_.push_back(Pending{false, ours});
+    } else {
+        Halt(ours);
+    }
+    return S_OK;
+}
+
+void Performance::Halt(MusicSegment* segment) {
+    if (segment == nullptr) {
         if (tune_ != nullptr) tune_->CancelStart();
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
-        return S_OK;
+        return;
     }
-    MusicSegment* ours = dynamic_cast<MusicSegment*>(segment);
-    if (ours == NULL) return E_POINTER;
-    if (ours->GetKind() == MusicSegment::KIND_MIDI) {
+    if (segment->GetKind() == MusicSegment::KIND_MIDI) {
         // The mixer plays one tune at a time; it is this segment's only if this segment started it.
-        ours->CancelStart();
-        if (tune_ == ours && Mix_PlayingMusic()) Mix_HaltMusic();
-        return S_OK;
+        segment->CancelStart();
+        if (tune_ == segment && Mix_PlayingMusic()) Mix_HaltMusic();
+        return;
     }
     const int channels = Mix_AllocateChannels(-1);
     for (int channel = 0; channel < channels; ++channel) {
-        if (ours->GetChunk() != nullptr && Mix_GetChunk(channel) == ours->GetChunk()) Mix_HaltChannel(channel);
+        if (segment->GetChunk() != nullptr && Mix_GetChunk(channel) == segment->GetChunk()) Mix_HaltChannel(channel);
     }
-    return S_OK;
 }
 
 HRESULT WINAPI Performance::SetGlobalParam(REFGUID guid, void* data, DWORD size) {
@@ -258,6 +378,7 @@ HRESULT WINAPI Performance::SetGlobalParam(REFGUID guid, void* data, DWORD size)
     if (size != sizeof(LONG)) return E_INVALIDARG;
     LONG volume;
     SDL_memcpy(&volume, data, sizeof volume);
+    std::lock_guard<std::mutex> lock(mutex_);
     masterVolume_ = SDL_clamp(volume, kVolumeMin, kVolumeMax);
     layer::LogCall("master volume %ld", static_cast<long>(masterVolume_));
     ApplyVolume();
@@ -274,6 +395,10 @@ void Performance::ApplyVolume() const {
 }
 
 HRESULT WINAPI Performance::CloseDown() {
+    WaitForDevice();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (MusicSegment* segment : refused_) segment->Release();
+    refused_.clear();
     if (!audioOpen_) return S_OK;
     WaitForDecodingTunes();
     Mix_HaltMusic();
@@ -289,6 +414,7 @@ HRESULT WINAPI Performance::CloseDown() {
     }
     downloaded_.clear();
     tune_ = nullptr;
+    SetMixerOpen(false);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioOpen_ = false;

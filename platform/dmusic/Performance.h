@@ -26,14 +26,31 @@ protected:
     bool Offers(REFIID iid) const override;
 
 private:
+    // What was asked while the device opened, carried out in order once it is open.
+    struct Pending {
+        bool play;              // else a stop
+        MusicSegment* segment;  // a stop of everything: null
+    };
+
+    static int OpenOnThread(void* performance);
+    static bool OpenDevice(Mix_Music** silence);
+    void FinishOpening(bool opened, Mix_Music* silence);
+    void WaitForDevice();
     bool IsDownloaded(const MusicSegment* segment) const;
+    HRESULT Start(MusicSegment* segment);
+    void Halt(MusicSegment* segment);
     void ApplyVolume() const;
 
+    std::mutex mutex_;  // guards what follows against the thread that opens the device
     bool audioOpen_ = false;
+    bool opening_ = false;
     LONG masterVolume_ = 0;
     MusicSegment* tune_ = nullptr;  // the segment that last started the mixer's music
     Mix_Music* silence_ = nullptr;  // plays while a tune that was started is still decoding
     std::vector<MusicSegment*> downloaded_;  // each holds a reference until CloseDown
+    std::vector<MusicSegment*> refused_;  // downloaded while the device opened, unreadable once it was
+    std::vector<Pending> pending_;
+    SDL_Thread* opener_ = nullptr;  // touched by the calling thread alone
 };
 
 }  // namespace layer

@@ -26,7 +26,8 @@ void WaitForDecodingTunes() {
     g_decodingEnded.wait(lock, [] { return g_decoding == 0; });
 }
 
-MusicSegment::MusicSegment(Kind kind, std::vector<Uint8> bytes) : kind_(kind), bytes_(std::move(bytes)) {}
+MusicSegment::MusicSegment(Kind kind, std::vector<Uint8> bytes, std::string path)
+    : kind_(kind), bytes_(std::move(bytes)), path_(std::move(path)) {}
 
 MusicSegment::~MusicSegment() {
     Unload();
@@ -65,10 +66,20 @@ bool MusicSegment::Prepare() {
     return music_ != nullptr;
 }
 
-void MusicSegment::PrepareInBackground(const std::string& path) {
+bool MusicSegment::Ready() {
+    if (kind_ == KIND_MIDI && TunesDecodeInBackground()) {
+        PrepareInBackground();
+        return true;
+    }
+    if (Prepare()) return true;
+    const std::string problem = std::string("the mixer cannot decode it: ") + Mix_GetError();
+    ReportFile("sound", path_.c_str(), problem.c_str());
+    return false;
+}
+
+void MusicSegment::PrepareInBackground() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (kind_ != KIND_MIDI || decoding_ || music_ != nullptr || decoder_ != nullptr) return;
-    path_ = path;
     decoding_ = true;
     {
         std::lock_guard<std::mutex> count(g_decodingMutex);

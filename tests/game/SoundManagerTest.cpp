@@ -130,6 +130,7 @@ TEST_F(SoundManagerTest, OpeningTheAudioTakesNoDrawFromTheGamesRandomNumbers) {
     testsupport::DiskAudio audio(dir_.File("out.raw"));
     srand(1);
     ASSERT_TRUE(sound_.Init());
+    EXPECT_TRUE(testsupport::AudioOpen());
     EXPECT_EQ(rand(), 41);
 }
 
@@ -137,6 +138,7 @@ TEST_F(SoundManagerTest, WithoutAnAudioDeviceTheGameRunsSilent) {
     WriteSounds();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_TRUE(sound_.Init());  // the files load; only their download and playing fail
+    EXPECT_FALSE(testsupport::AudioOpen());
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sound_.Play(SOUND_BGM);
     sound_.Play(SOUND_CLOUD);

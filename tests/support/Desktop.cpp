@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dinput8/KeyMap.h"
+#include "dmusic/DirectMusicClasses.h"
 #include "support/DialogEvents.h"
 #include "support/InputEvents.h"
 #include "user32/LayerWindow.h"
@@ -174,15 +175,19 @@ bool WindowOnDesktop(HWND window) {
     return layer::SdlWindowOf(window) != nullptr;
 }
 
+// The device opens on a thread of its own; what the game asked meanwhile is done once it is open.
 bool AudioOpen() {
+    layer::WaitForAudioDevice();
     return Mix_QuerySpec(NULL, NULL, NULL) != 0;
 }
 
 bool MusicPlaying() {
+    layer::WaitForAudioDevice();
     return Mix_PlayingMusic() != 0;
 }
 
 int EffectsPlaying() {
+    layer::WaitForAudioDevice();
     return Mix_Playing(-1);
 }
 

@@ -94,6 +94,90 @@ inline std::string WavTone(double frequency, double seconds, int rate = 22050) {
     return WavFile(1, 1, static_cast<uint32_t>(rate), 16, data);
 }
 
+// A chunk of a RIFF file: its four-letter id, its length and its body, padded to an even length.
+inline std::string RiffChunk(const char* id, const std::string& body) {
+    std::string chunk(id, 4);
+    PutLittleEndian(&chunk, static_cast<uint32_t>(body.size()), 4);
+    chunk += body;
+    if (body.size() % 2 != 0) chunk.push_back('\0');
+    return chunk;
+}
+
+// A name field of a SoundFont record, zero-padded to 20 bytes.
+inline std::string SoundFontName(const char* name) {
+    std::string field(name);
+    field.resize(20, '\0');
+    return field;
+}
+
+// A General MIDI SoundFont far smaller than a real one, which the synthesizer reads in a moment: one
+// preset (bank 0, program 0) of one instrument playing one looped square wave, for every note.
+inline std::string TinySoundFont() {
+    const uint32_t samples = 1000;
+    std::string wave;
+    for (uint32_t i = 0; i < samples + 46; ++i) {  // the format wants 46 zero samples after each
+        const int value = i >= samples ? 0 : (i / 50) % 2 == 0 ? 12000 : -12000;
+        PutLittleEndian(&wave, static_cast<uint16_t>(value), 2);
+    }
+    std::string phdr = SoundFontName("square");
+    PutLittleEndian(&phdr, 0, 2);  // program
+    PutLittleEndian(&phdr, 0, 2);  // bank
+    PutLittleEndian(&phdr, 0, 2);  // first zone
+    phdr += std::string(12, '\0');  // library, genre, morphology
+    phdr += SoundFontName("EOP");
+    PutLittleEndian(&phdr, 0, 4);
+    PutLittleEndian(&phdr, 1, 2);
+    phdr += std::string(12, '\0');  // library, genre, morphology
+    std::string bags;  // one zone with generator 0, then the end
+    PutLittleEndian(&bags, 0, 4);
+    PutLittleEndian(&bags, 1, 2);
+    PutLittleEndian(&bags, 0, 2);
+    const std::string noModulators(10, '\0');
+    std::string pgen;
+    PutLittleEndian(&pgen, 41, 2);  // instrument 0
+    PutLittleEndian(&pgen, 0, 2);
+    PutLittleEndian(&pgen, 0, 4);
+    std::string inst = SoundFontName("square");
+    PutLittleEndian(&inst, 0, 2);
+    inst += SoundFontName("EOI");
+    PutLittleEndian(&inst, 1, 2);
+    std::string igen;
+    PutLittleEndian(&igen, 54, 2);  // loops while the note sounds
+    PutLittleEndian(&igen, 1, 2);
+    PutLittleEndian(&igen, 53, 2);  // sample 0
+    PutLittleEndian(&igen, 0, 2);
+    PutLittleEndian(&igen, 0, 4);
+    std::string ibag;
+    PutLittleEndian(&ibag, 0, 4);
+    PutLittleEndian(&ibag, 2, 2);
+    PutLittleEndian(&ibag, 0, 2);
+    std::string shdr = SoundFontName("square");
+    PutLittleEndian(&shdr, 0, 4);        // start
+    PutLittleEndian(&shdr, samples, 4);  // end
+    PutLittleEndian(&shdr, 100, 4);      // loop start
+    PutLittleEndian(&shdr, samples - 100, 4);
+    PutLittleEndian(&shdr, 44100, 4);
+    shdr.push_back(60);  // its pitch: middle C
+    shdr.push_back(0);
+    PutLittleEndian(&shdr, 0, 2);
+    PutLittleEndian(&shdr, 1, 2);  // mono
+    shdr += SoundFontName("EOS");
+    shdr += std::string(26, '\0');
+
+    std::string version;
+    PutLittleEndian(&version, 2, 2);
+    PutLittleEndian(&version, 1, 2);
+    const std::string info =
+        "INFO" + RiffChunk("ifil", version) + RiffChunk("isng", std::string("EMU8000", 8)) +
+        RiffChunk("INAM", std::string("Tiny\0", 6));
+    const std::string sdta = "sdta" + RiffChunk("smpl", wave);
+    const std::string pdta = "pdta" + RiffChunk("phdr", phdr) + RiffChunk("pbag", bags) +
+                             RiffChunk("pmod", noModulators) + RiffChunk("pgen", pgen) + RiffChunk("inst", inst) +
+                             RiffChunk("ibag", ibag) + RiffChunk("imod", noModulators) + RiffChunk("igen", igen) +
+                             RiffChunk("shdr", shdr);
+    return RiffChunk("RIFF", "sfbk" + RiffChunk("LIST", info) + RiffChunk("LIST", sdta) + RiffChunk("LIST", pdta));
+}
+
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

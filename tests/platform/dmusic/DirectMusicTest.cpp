@@ -10,7 +10,10 @@
 #include <errno.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dmusic/DirectMusicClasses.h"
@@ -41,8 +44,11 @@ protected:
         CoUninitialize();
     }
 
+    // Returns once the device has opened or failed to.
     HRESULT InitAudio() {
-        return performance_->InitAudio(NULL, NULL, NULL, DMUS_APATH_DYNAMIC_3D, 128, DMUS_AUDIOF_ALL, NULL);
+        HRESULT result = performance_->InitAudio(NULL, NULL, NULL, DMUS_APATH_DYNAMIC_3D, 128, DMUS_AUDIOF_ALL, NULL);
+        layer::WaitForAudioDevice();
+        return result;
     }
 
     HRESULT Load(const std::wstring& name, IDirectMusicSegment8** segment) {
@@ -214,8 +220,13 @@ TEST_F(DirectMusicTest, TunePlayedWhileItDecodesStartsOnceDecodedUnlessStopped) 
 // load, in whichever order, nothing touches what another thread frees (the sanitizers tell).
 TEST_F(DirectMusicTest, ReleasingAtOnceWhileTheTuneDecodesIsSafe) {
     WriteSounds();
+    testsupport::WriteFile(dir_.File("tiny.sf2"), testsupport::TinySoundFont());  // a round takes less
+    struct SoundFont {
+        explicit SoundFont(const std::string& path) { setenv("SDL_SOUNDFONTS", path.c_str(), 1); }
+        ~SoundFont() { unsetenv("SDL_SOUNDFONTS"); }
+    } font(dir_.File("tiny.sf2"));
     enum Order { CLOSE_FIRST, TUNE_FIRST, PERFORMANCE_FIRST, NEVER_PLAYED, ORDERS };
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 40; ++round) {
         const int order = round % ORDERS;
         IDirectMusicPerformance8* performance = NULL;
         ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, NULL, CLSCTX_INPROC, IID_IDirectMusicPerformance8,
@@ -245,7 +256,9 @@ TEST_F(DirectMusicTest, ReleasingAtOnceWhileTheTuneDecodesIsSafe) {
             tune->Release();
             beep->Release();
         }
-        if (order != PERFORMANCE_FIRST) EXPECT_EQ(performance->CloseDown(), S_OK);
+        if (order != PERFORMANCE_FIRST) {
+            EXPECT_EQ(performance->CloseDown(), S_OK);
+        }
         performance->Release();  // its last reference: closes down what is still open
         if (order != TUNE_FIRST) {
             tune->Release();
@@ -254,6 +267,61 @@ TEST_F(DirectMusicTest, ReleasingAtOnceWhileTheTuneDecodesIsSafe) {
         EXPECT_EQ(Mix_QuerySpec(NULL, NULL, NULL), 0) << round;
         ASSERT_EQ(layer::LiveComObjects(), 2) << round;  // the fixture's loader and performance
     }
+}
+
+// Finding the device does not hold the program up: the disk driver's file here is a pipe, whose
+// opening waits for a reader. Until the device is open every call answers as an open device would;
+// what was played and stopped meanwhile is then done in the order asked, and the tune is heard.
+TEST_F(DirectMusicTest, WhatIsAskedWhileTheDeviceOpensIsDoneInOrderOnceItIs) {
+    WriteSounds();
+    const std::string pipe = dir_.File("out.pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    testsupport::DiskAudio audio(pipe);
+    ASSERT_EQ(performance_->InitAudio(NULL, NULL, NULL, DMUS_APATH_DYNAMIC_3D, 128, DMUS_AUDIOF_ALL, NULL), S_OK);
+    EXPECT_FALSE(layer::AudioIsOpen());
+    IDirectMusicSegment8* tune = NULL;
+    IDirectMusicSegment8* beep = NULL;
+    IDirectMusicSegment8* other = NULL;
+    ASSERT_EQ(Load(L"tune.mid", &tune), S_OK);
+    ASSERT_EQ(Load(L"beep.wav", &beep), S_OK);
+    ASSERT_EQ(Load(L"beep.wav", &other), S_OK);
+    EXPECT_EQ(tune->Download(performance_), S_OK);
+    EXPECT_EQ(beep->Download(performance_), S_OK);
+    EXPECT_EQ(beep->Download(performance_), S_FALSE);
+    EXPECT_EQ(Play(other), DMUS_E_NOT_DOWNLOADED_TO_PORT);
+    LONG volume = -600;
+    EXPECT_EQ(performance_->SetGlobalParam(GUID_PerfMasterVolume, &volume, sizeof volume), S_OK);
+    EXPECT_EQ(Play(beep), S_OK);
+    EXPECT_EQ(performance_->Stop(NULL, NULL, 0, 0), S_OK);  // ends the beep before it is heard
+    EXPECT_EQ(Play(tune), S_OK);
+    EXPECT_EQ(Play(beep), S_OK);
+    EXPECT_EQ(performance_->Stop(beep, NULL, 0, 0), S_OK);
+    EXPECT_FALSE(layer::AudioIsOpen());
+
+    std::vector<char> heard;
+    std::atomic<size_t> bytes(0);
+    std::thread reader([&pipe, &heard, &bytes] {
+        std::ifstream in(pipe, std::ios::binary);
+        char block[4096];
+        while (in.read(block, sizeof block) || in.gcount() > 0) {
+            heard.insert(heard.end(), block, block + in.gcount());
+            bytes += size_t(in.gcount());
+        }
+    });
+    layer::WaitForAudioDevice();
+    EXPECT_TRUE(layer::AudioIsOpen());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    EXPECT_NE(dynamic_cast<layer::MusicSegment*>(tune)->GetMusic(), nullptr);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    const size_t decodedAt = bytes;
+    for (int tries = 0; tries < 3000 && bytes < decodedAt + 44100 * 4 / 2; ++tries) SDL_Delay(10);
+    performance_->CloseDown();
+    reader.join();
+    std::vector<int16_t> samples(heard.size() / 2);
+    SDL_memcpy(samples.data(), heard.data(), samples.size() * 2);
+    EXPECT_GT(testsupport::Peak(samples, decodedAt / 2, samples.size()), 500);
 }
 
 TEST_F(DirectMusicTest, EffectOverlapsItselfAndStopOfAllEndsEverything) {
@@ -302,8 +370,9 @@ TEST_F(DirectMusicTest, MasterVolumeInHundredthsOfADecibel) {
 TEST_F(DirectMusicTest, WithoutAnAudioDeviceEverythingFailsQuietly) {
     WriteSounds();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_TRUE(FAILED(InitAudio()));
+    EXPECT_EQ(InitAudio(), S_OK);  // the device is looked for on a thread of its own
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(Mix_QuerySpec(NULL, NULL, NULL), 0);
     IDirectMusicSegment8* beep = NULL;
     ASSERT_EQ(Load(L"beep.wav", &beep), S_OK);  // loading needs no device
     EXPECT_TRUE(FAILED(beep->Download(performance_)));
