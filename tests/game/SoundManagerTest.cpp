@@ -117,7 +117,7 @@ TEST_F(SoundManagerTest, TuneAndEffectAreHeardAndStopSilencesThem) {
     sound_.Play(SOUND_CLOUD);
     testsupport::WaitForSamples(dir_.File("out.raw"), testsupport::kSamplesASecond / 2);
     sound_.Stop(-1);
-    const size_t stoppedAt = testsupport::ReadSamples(dir_.File("out.raw")).size();
+    const size_t stoppedAt = testsupport::SamplesWritten(dir_.File("out.raw"));
     testsupport::WaitForSamples(dir_.File("out.raw"), stoppedAt + testsupport::kSamplesASecond / 2);
     sound_.Release();
     testsupport::ExpectSoundThenSilence(dir_.File("out.raw"), stoppedAt);

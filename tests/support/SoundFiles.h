@@ -183,10 +183,18 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// How many 16-bit samples SDL's disk driver has written so far.
+inline size_t SamplesWritten(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return in ? static_cast<size_t>(in.tellg()) / 2 : 0;
+}
+
 // The 16-bit samples SDL's disk driver wrote, both channels interleaved.
 inline std::vector<int16_t> ReadSamples(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes;
+    char block[1 << 16];  // in blocks: a byte at a time is slow in the sanitizer builds
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.insert(bytes.end(), block, block + in.gcount());
     std::vector<int16_t> samples(bytes.size() / 2);
     for (size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
@@ -200,10 +208,10 @@ const size_t kSamplesASecond = 44100 * 2;
 // Waits until the disk driver has written at least count samples, for as long as a loaded machine
 // may take (up to 20 s); the count it has written.
 inline size_t WaitForSamples(const std::string& path, size_t count) {
-    size_t written = ReadSamples(path).size();
+    size_t written = SamplesWritten(path);
     for (int waited = 0; waited < 20000 && written < count; waited += 10) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        written = ReadSamples(path).size();
+        written = SamplesWritten(path);
     }
     return written;
 }

@@ -163,10 +163,12 @@ TEST_F(DirectMusicTest, TuneAndEffectSoundTogetherAndStopSilencesTheTune) {
     EXPECT_EQ(Play(beep), S_OK);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(Mix_Playing(-1), 1);
-    testsupport::WaitForSamples(dir_.File("out.raw"), testsupport::kSamplesASecond * 6 / 10);
+    // The beep lasts 0.3 s from its play, however long the loads before it took.
+    const size_t playedAt = testsupport::SamplesWritten(dir_.File("out.raw"));
+    testsupport::WaitForSamples(dir_.File("out.raw"), playedAt + testsupport::kSamplesASecond * 6 / 10);
     EXPECT_EQ(performance_->Stop(tune, NULL, 0, 0), S_OK);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
-    const size_t stoppedAt = testsupport::ReadSamples(dir_.File("out.raw")).size();
+    const size_t stoppedAt = testsupport::SamplesWritten(dir_.File("out.raw"));
     testsupport::WaitForSamples(dir_.File("out.raw"), stoppedAt + testsupport::kSamplesASecond / 2);
     performance_->CloseDown();
     testsupport::ExpectSoundThenSilence(dir_.File("out.raw"), stoppedAt);
@@ -202,7 +204,7 @@ TEST_F(DirectMusicTest, TunePlayedWhileItDecodesStartsOnceDecodedUnlessStopped) 
         if (stop == 2) EXPECT_EQ(performance_->Stop(NULL, NULL, 0, 0), S_OK);
         EXPECT_NE(dynamic_cast<layer::MusicSegment*>(tune)->GetMusic(), nullptr);
         EXPECT_EQ(Mix_PlayingMusic(), stop == 0 ? 1 : 0) << stop;
-        const size_t decodedAt = testsupport::ReadSamples(out).size();
+        const size_t decodedAt = testsupport::SamplesWritten(out);
         const size_t enough = decodedAt + testsupport::kSamplesASecond * 4 / 10;
         testsupport::WaitForSamples(out, enough);
         performance_->CloseDown();
