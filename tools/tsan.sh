@@ -12,9 +12,11 @@ export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp exitcode=66 second_deadlo
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZV_SOURCE_DIR="$top" ZV_BINARY_DIR="$build"
 mkdir -p "$build/testrun"
 cd "$build/testrun"
+# The hundred-dialog runs take minutes a dialog program under ThreadSanitizer; the other dialog
+# tests run the same code.
 for t in "$build"/tests/platform_*_tests; do
   echo "tsan: $(basename "$t")"
-  "$t" --gtest_brief=1
+  "$t" --gtest_brief=1 --gtest_filter='-DialogX11.AHundredDialogs*'
 done
 echo "tsan: game_tests (sound)"
 "$build/tests/game_tests" --gtest_brief=1 --gtest_filter='SoundManager*:CloudCursor*'
