@@ -115,10 +115,10 @@ TEST_F(SoundManagerTest, TuneAndEffectAreHeardAndStopSilencesThem) {
     ASSERT_TRUE(sound_.Init());
     sound_.Play(SOUND_BGM);
     sound_.Play(SOUND_CLOUD);
-    testsupport::WaitForSamples(dir_.File("out.raw"), testsupport::kSamplesASecond / 2);
+    testsupport::WaitForMoreSamples(dir_.File("out.raw"), testsupport::kSamplesASecond / 2);
     sound_.Stop(-1);
     const size_t stoppedAt = testsupport::SamplesWritten(dir_.File("out.raw"));
-    testsupport::WaitForSamples(dir_.File("out.raw"), stoppedAt + testsupport::kSamplesASecond / 2);
+    testsupport::WaitForMoreSamples(dir_.File("out.raw"), testsupport::kSamplesASecond / 2);
     sound_.Release();
     testsupport::ExpectSoundThenSilence(dir_.File("out.raw"), stoppedAt);
 }

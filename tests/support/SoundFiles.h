@@ -205,9 +205,10 @@ inline std::vector<int16_t> ReadSamples(const std::string& path) {
 // Samples of a second that SDL's disk driver writes: 44.1 kHz, both channels.
 const size_t kSamplesASecond = 44100 * 2;
 
-// Waits until the disk driver has written at least count samples, for as long as a loaded machine
-// may take (up to 20 s); the count it has written.
-inline size_t WaitForSamples(const std::string& path, size_t count) {
+// Waits until the disk driver has written at least more samples than it had when called, for as
+// long as a loaded machine may take (up to 20 s); the count it has written.
+inline size_t WaitForMoreSamples(const std::string& path, size_t more) {
+    const size_t count = SamplesWritten(path) + more;
     size_t written = SamplesWritten(path);
     for (int waited = 0; waited < 20000 && written < count; waited += 10) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

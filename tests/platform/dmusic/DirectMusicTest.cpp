@@ -163,13 +163,11 @@ TEST_F(DirectMusicTest, TuneAndEffectSoundTogetherAndStopSilencesTheTune) {
     EXPECT_EQ(Play(beep), S_OK);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(Mix_Playing(-1), 1);
-    // The beep lasts 0.3 s from its play, however long the loads before it took.
-    const size_t playedAt = testsupport::SamplesWritten(dir_.File("out.raw"));
-    testsupport::WaitForSamples(dir_.File("out.raw"), playedAt + testsupport::kSamplesASecond * 6 / 10);
+    testsupport::WaitForMoreSamples(dir_.File("out.raw"), testsupport::kSamplesASecond * 6 / 10);  // the beep is 0.3 s
     EXPECT_EQ(performance_->Stop(tune, NULL, 0, 0), S_OK);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     const size_t stoppedAt = testsupport::SamplesWritten(dir_.File("out.raw"));
-    testsupport::WaitForSamples(dir_.File("out.raw"), stoppedAt + testsupport::kSamplesASecond / 2);
+    testsupport::WaitForMoreSamples(dir_.File("out.raw"), testsupport::kSamplesASecond / 2);
     performance_->CloseDown();
     testsupport::ExpectSoundThenSilence(dir_.File("out.raw"), stoppedAt);
 }
@@ -181,7 +179,7 @@ TEST_F(DirectMusicTest, TuneAloneIsHeard) {
     IDirectMusicSegment8* tune = Ready(L"tune.mid");
     ASSERT_NE(tune, nullptr);
     EXPECT_EQ(Play(tune), S_OK);
-    testsupport::WaitForSamples(dir_.File("out.raw"), testsupport::kSamplesASecond / 2);
+    testsupport::WaitForMoreSamples(dir_.File("out.raw"), testsupport::kSamplesASecond / 2);
     performance_->CloseDown();
     const std::vector<int16_t> samples = testsupport::ReadSamples(dir_.File("out.raw"));
     EXPECT_GT(testsupport::Peak(samples, 0, samples.size()), 1000);
@@ -206,7 +204,7 @@ TEST_F(DirectMusicTest, TunePlayedWhileItDecodesStartsOnceDecodedUnlessStopped) 
         EXPECT_EQ(Mix_PlayingMusic(), stop == 0 ? 1 : 0) << stop;
         const size_t decodedAt = testsupport::SamplesWritten(out);
         const size_t enough = decodedAt + testsupport::kSamplesASecond * 4 / 10;
-        testsupport::WaitForSamples(out, enough);
+        testsupport::WaitForMoreSamples(out, enough - decodedAt);
         performance_->CloseDown();
         const std::vector<int16_t> samples = testsupport::ReadSamples(out);
         ASSERT_GE(samples.size(), enough) << stop;
