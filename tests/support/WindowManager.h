@@ -1,8 +1,8 @@
 #pragma once
 
 // A window manager (openbox) on the test's DISPLAY, for tests that play with one as well as without.
-// It is ready once it has announced itself on the root window (_NET_SUPPORTING_WM_CHECK), and is
-// stopped by its process id when the object goes.
+// It is ready once it has announced itself on the root window (_NET_SUPPORTING_WM_CHECK), looked for
+// up to 600 times a tenth of a second apart, and is stopped by its process id when the object goes.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,7 +25,7 @@ public:
             _exit(127);
         }
         if (pid <= 0) return;
-        for (int tries = 0; tries < 100 && !Announced(); ++tries) usleep(100000);
+        for (int tries = 0; tries < 600 && !Announced(); ++tries) usleep(100000);
         if (!Announced()) {
             Stop(pid);
             return;

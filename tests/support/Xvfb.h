@@ -2,9 +2,10 @@
 
 // A private X server (Xvfb) for a test that needs a real display: the server picks a free display
 // number itself (-displayfd) and says it once it listens, so servers started side by side never
-// race for a number. It is made the test's DISPLAY with SDL's x11 video driver, and stopped when the
-// object goes, after the layer has let go of it; the two variables get back what they held. It is
-// ready once a client gets its screen.
+// race for a number. It is made the test's DISPLAY with SDL's x11 video driver (unless it is asked to
+// serve only those who name it), and stopped when the object goes, after the layer has let go of it;
+// the two variables get back what they held. It is ready once a client gets its screen, however long a
+// loaded machine takes to start it (up to a minute).
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -21,18 +22,24 @@ namespace testsupport {
 
 class Xvfb {
 public:
-    // The screen as Xvfb takes it: WIDTHxHEIGHTxDEPTH.
-    explicit Xvfb(const std::string& screen = "1600x1200x24")
-        : screen_(screen), display_was_(Saved("DISPLAY")), driver_was_(Saved("SDL_VIDEODRIVER")) {
-        if (!Start()) return;
+    enum Use { kTestsDisplay, kNamedOnly };
+
+    // The screen as Xvfb takes it: WIDTHxHEIGHTxDEPTH. Servers started together on threads are
+    // kNamedOnly: the environment is the process's, one for all of them.
+    explicit Xvfb(const std::string& screen = "1600x1200x24", Use use = kTestsDisplay)
+        : screen_(screen), use_(use), display_was_(Saved("DISPLAY")), driver_was_(Saved("SDL_VIDEODRIVER")) {
+        if (!Start() || use_ != kTestsDisplay) return;
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
     }
     ~Xvfb() {
-        Restore("DISPLAY", display_was_);
-        Restore("SDL_VIDEODRIVER", driver_was_);
+        if (use_ == kTestsDisplay) {
+            Restore("DISPLAY", display_was_);
+            Restore("SDL_VIDEODRIVER", driver_was_);
+        }
         if (pid_ <= 0) return;
-        layer::ResetProcessState();  // its windows and its connection go while the server is there
+        // The layer's windows and its connection go while the server is there.
+        if (use_ == kTestsDisplay) layer::ResetProcessState();
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
@@ -74,7 +81,7 @@ private:
         std::string number = pid > 0 ? ReadLine(ends[0]) : "";
         close(ends[0]);
         if (pid <= 0) return false;
-        // It could not start, took more than ten seconds, or no client gets its screen.
+        // It could not start, took more than a minute, or no client gets its screen.
         if (number.empty() || !Answers(":" + number)) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
@@ -85,10 +92,10 @@ private:
         return true;
     }
 
-    // Whether a client gets the display's screen, tried for up to five seconds.
+    // Whether a client gets the display's screen, asked up to 300 times, a tenth of a second apart.
     static bool Answers(const std::string& display) {
         const std::string ask = "DISPLAY=" + display + " xdotool getdisplaygeometry > /dev/null 2>&1";
-        for (int tries = 0; tries < 50; ++tries) {
+        for (int tries = 0; tries < 300; ++tries) {
             if (std::system(ask.c_str()) == 0) return true;
             usleep(100000);
         }
@@ -98,7 +105,7 @@ private:
     // The display number the server writes when it is ready; empty if it ends first.
     static std::string ReadLine(int fd) {
         std::string line;
-        for (int waited = 0; waited < 10000;) {
+        for (int waited = 0; waited < 60000;) {
             pollfd ready = {fd, POLLIN, 0};
             const int polled = poll(&ready, 1, 100);
             if (polled < 0 && errno != EINTR) return "";
@@ -115,6 +122,7 @@ private:
     }
 
     std::string screen_;
+    Use use_;
     Variable display_was_;
     Variable driver_was_;
     pid_t pid_ = -1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,12 +17,23 @@ std::string ScreenSize(const std::string& display) {
     return testsupport::CommandOutput("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null");
 }
 
-// Test servers started at the same moment each get a display of their own, and each display answers.
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string("=") + value : "unset";
+}
+
+// Test servers started at the same moment each get a display of their own, and each display answers;
+// the test's own display stays what it was.
 TEST(Xvfb, ServersStartedTogetherEachServeTheirOwnDisplay) {
+    const std::string display = Variable("DISPLAY"), driver = Variable("SDL_VIDEODRIVER");
     const int count = 4;
     std::vector<std::unique_ptr<testsupport::Xvfb>> servers(count);
     std::vector<std::thread> starters;
-    for (int i = 0; i < count; ++i) starters.emplace_back([&servers, i] { servers[i].reset(new testsupport::Xvfb); });
+    for (int i = 0; i < count; ++i) {
+        starters.emplace_back([&servers, i] {
+            servers[i].reset(new testsupport::Xvfb("1600x1200x24", testsupport::Xvfb::kNamedOnly));
+        });
+    }
     for (std::thread& t : starters) t.join();
 
     int running = 0;
@@ -34,6 +46,8 @@ TEST(Xvfb, ServersStartedTogetherEachServeTheirOwnDisplay) {
         EXPECT_EQ(ScreenSize(server->Display()), "1600 1200\n") << server->Display();
     }
     EXPECT_EQ(displays.size(), static_cast<size_t>(count));
+    EXPECT_EQ(Variable("DISPLAY"), display);
+    EXPECT_EQ(Variable("SDL_VIDEODRIVER"), driver);
 }
 
 }  // namespace
