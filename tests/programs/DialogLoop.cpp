@@ -16,7 +16,9 @@ const int kDialogs = 100;
 int g_opened = 0;
 int g_ended = 0;
 
-// Finds the one visible dialog, gives it the keyboard, and presses Enter or clicks OK.
+// Finds the one visible dialog, gives it the keyboard, and presses Enter or clicks OK; again, should
+// the dialog still show two seconds later (a loaded machine may lose the focus or the press on the
+// way), for up to a minute.
 void CloseFromOutside(HWND dialog, bool enter) {
     std::string act = "key Return";
     SDL_Rect ok;
@@ -24,10 +26,12 @@ void CloseFromOutside(HWND dialog, bool enter) {
         act = "mousemove --window $id " + std::to_string(ok.x + ok.w / 2) + " " + std::to_string(ok.y + ok.h / 2) +
               " click 1";
     }
+    const std::string shown = "xdotool search --onlyvisible --name 'Ranking!'";
     const std::string command =
-        "(for try in $(seq 400); do id=$(xdotool search --onlyvisible --name 'Ranking!' | head -n 1);"
-        " [ -n \"$id\" ] && break; sleep 0.05; done;"
-        " xdotool windowfocus --sync $id " + act + ") >/dev/null 2>&1 &";
+        "(for try in $(seq 400); do id=$(" + shown + " | head -n 1); [ -n \"$id\" ] && break; sleep 0.05; done;"
+        " for again in $(seq 30); do timeout 10 xdotool windowfocus --sync $id " + act + ";"
+        " for wait in $(seq 40); do " + shown + " | grep -qx \"$id\" || exit 0; sleep 0.05; done; done)"
+        " >/dev/null 2>&1 &";
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xdotool cannot start\n");
 }
 
