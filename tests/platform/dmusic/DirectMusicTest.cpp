@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "MixerCalls.h"
 #include "dmusic/DirectMusicClasses.h"
 #include "ole32/ComObject.h"
 #include "support/SoundFiles.h"
@@ -198,8 +199,12 @@ TEST_F(DirectMusicTest, TunePlayedWhileItDecodesStartsOnceDecodedUnlessStopped) 
         ASSERT_EQ(tune->Download(performance_), S_OK);
         EXPECT_EQ(Play(tune), S_OK);
         EXPECT_EQ(Mix_PlayingMusic(), 1) << stop;
-        if (stop == 1) EXPECT_EQ(performance_->Stop(tune, NULL, 0, 0), S_OK);
-        if (stop == 2) EXPECT_EQ(performance_->Stop(NULL, NULL, 0, 0), S_OK);
+        if (stop == 1) {
+            EXPECT_EQ(performance_->Stop(tune, NULL, 0, 0), S_OK);
+        }
+        if (stop == 2) {
+            EXPECT_EQ(performance_->Stop(NULL, NULL, 0, 0), S_OK);
+        }
         EXPECT_NE(dynamic_cast<layer::MusicSegment*>(tune)->GetMusic(), nullptr);
         EXPECT_EQ(Mix_PlayingMusic(), stop == 0 ? 1 : 0) << stop;
         const size_t decodedAt = testsupport::SamplesWritten(out);
@@ -217,8 +222,16 @@ TEST_F(DirectMusicTest, TunePlayedWhileItDecodesStartsOnceDecodedUnlessStopped) 
 }
 
 // The tune decodes on a thread of its own from its load on: whatever is released at once after the
-// load, in whichever order, nothing touches what another thread frees (the sanitizers tell).
+// load, in whichever order, nothing touches what another thread frees (the sanitizers tell), and the
+// mixer, whose loaders share state, never loads or frees two tunes at once (each call held a while).
 TEST_F(DirectMusicTest, ReleasingAtOnceWhileTheTuneDecodesIsSafe) {
+    struct Held {
+        Held() {
+            mixercalls::Reset();
+            mixercalls::HoldEachCall(10);
+        }
+        ~Held() { mixercalls::HoldEachCall(0); }
+    } held;
     WriteSounds();
     testsupport::WriteFile(dir_.File("tiny.sf2"), testsupport::TinySoundFont());  // a round takes less
     struct SoundFont {
@@ -267,6 +280,7 @@ TEST_F(DirectMusicTest, ReleasingAtOnceWhileTheTuneDecodesIsSafe) {
         EXPECT_EQ(Mix_QuerySpec(NULL, NULL, NULL), 0) << round;
         ASSERT_EQ(layer::LiveComObjects(), 2) << round;  // the fixture's loader and performance
     }
+    EXPECT_EQ(mixercalls::MostAtOnce(), 1);
 }
 
 // Finding the device does not hold the program up: the disk driver's file here is a pipe, whose
