@@ -20,7 +20,7 @@ bool IsDigit(int c) {
 }  // namespace
 
 FieldReader::FieldReader(HANDLE file, DWORD mostBytes)
-    : m_file(file), m_left(mostBytes), m_pending(0), m_buffered(0), m_taken(0) {}
+    : m_file(file), m_left(mostBytes), m_buffered(0), m_taken(0), m_ended(false) {}
 
 FieldReader::~FieldReader() {}
 
@@ -32,8 +32,8 @@ bool FieldReader::SkipSpace() {
 void FieldReader::ReadName(char* name, int size) {
     char word[RANKING_NAME_SIZE + 1];
     int length = 0;
-    while (Peek(0) != EOF && !IsSpace(Peek(0))) {
-        int b = Next();
+    for (int b = Peek(0); b != EOF && !IsSpace(b); b = Peek(0)) {
+        Next();
         if (length < size && length < (int)sizeof(word)) word[length++] = (char)b;
     }
     int kept = FitWholeCharacters(word, length, size - 1);
@@ -67,25 +67,31 @@ int FieldReader::FitWholeCharacters(const char* text, int length, int limit) {
 }
 
 int FieldReader::Peek(int ahead) {
-    while (m_pending <= ahead) m_ahead[m_pending++] = NextByte();
-    return m_ahead[ahead];
+    while (m_taken + ahead >= m_buffered) {
+        if (!Fill()) return EOF;
+    }
+    return m_buffer[m_taken + ahead];
 }
 
-int FieldReader::NextByte() {
-    if (m_taken == m_buffered) {
-        DWORD got = 0;
-        DWORD wanted = m_left < sizeof(m_buffer) ? m_left : (DWORD)sizeof(m_buffer);
-        if (wanted == 0 || !ReadFile(m_file, m_buffer, wanted, &got, NULL) || got == 0) return EOF;
-        m_left -= got;
-        m_buffered = got;
-        m_taken = 0;
+bool FieldReader::Fill() {
+    if (m_ended) return false;
+    m_buffered -= m_taken;
+    memmove(m_buffer, m_buffer + m_taken, m_buffered);
+    m_taken = 0;
+    DWORD got = 0;
+    DWORD room = (DWORD)sizeof(m_buffer) - m_buffered;
+    DWORD wanted = m_left < room ? m_left : room;
+    if (wanted == 0 || !ReadFile(m_file, m_buffer + m_buffered, wanted, &got, NULL) || got == 0) {
+        m_ended = true;
+        return false;
     }
-    return m_buffer[m_taken++];
+    m_left -= got;
+    m_buffered += got;
+    return true;
 }
 
 int FieldReader::Next() {
     int c = Peek(0);
-    m_ahead[0] = m_ahead[1];
-    m_pending--;
+    if (c != EOF) m_taken++;
     return c;
 }

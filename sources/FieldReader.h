@@ -22,15 +22,16 @@ public:
     static int FitWholeCharacters(const char* text, int length, int limit);
 
 private:
+    // The byte ahead bytes (0 or 1) past the reading place, EOF past the end; Next takes the one at it.
     int Peek(int ahead);
-    int NextByte();
     int Next();
+    // Keeps the bytes not yet taken and reads more behind them; false where there is no more.
+    bool Fill();
 
     HANDLE m_file;
     DWORD m_left;  // bytes still to be read from the file
-    int m_ahead[2];
-    int m_pending;
-    unsigned char m_buffer[512];
+    unsigned char m_buffer[4096];
     DWORD m_buffered;
     DWORD m_taken;
+    bool m_ended;
 };

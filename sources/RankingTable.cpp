@@ -134,7 +134,9 @@ RankingTable::RankingTable() : m_count(0) {
 RankingTable::~RankingTable() {}
 
 bool RankingTable::Init() {
-    for (int i = 0; i < RANKING_MAX_RECORDS; i++) ClearRecord(i);
+    memset(m_names, 0, sizeof(m_names));
+    memset(m_scores, 0, sizeof(m_scores));
+    memset(m_extras, 0, sizeof(m_extras));
     m_count = 0;
     Load();
     return true;

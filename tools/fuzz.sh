@@ -2,11 +2,14 @@
 # Builds the libFuzzer targets for RankingTable::Load, for the sound loader's parse (run on WAV and on
 # MIDI files) and for the DDS reader with clang (build-fuzz/) and runs each for a bounded time, 60 s
 # unless given: fails on a crash, a sanitizer report, a broken table or a picture read wrongly. The
-# files that the targets write lie on a tmpfs where there is one (/dev/shm), so that no disk sync
+# ranking target keeps its files in memory (tools/fuzz/MemoryFiles.cpp in place of the layer's file
+# calls); the sound target's file lies on a tmpfs where there is one (/dev/shm), so that no disk sync
 # slows them. Seeds reach the limits: the longest ranking file read, 1,000 records and more, long
 # sounds and tunes. At the end one line a target gives its inputs run, the rate and its longest input.
 # The link seams of the ranking and sound targets define no classes, so the vptr check (which needs
-# their type information) is left out.
+# their type information) is left out. The ranking parse compares bytes with single characters only
+# (blanks, signs, digits, lead bytes), which mutation finds at once: its target goes without the
+# comparison tracing, which cost it more than half its time, and the memory files go without coverage.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -18,12 +21,12 @@ trap 'rm -rf "$work"' EXIT
 flags=(-std=c++17 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
 
 echo "fuzz: building the targets in $out"
-clang++ "${flags[@]}" -fno-sanitize=vptr -I"$top/sources" -I"$top/platform" -I"$top/platform/include" \
-  "$top/tools/fuzz/RankingLoadFuzz.cpp" "$top/sources/RankingTable.cpp" "$top/sources/FieldReader.cpp" \
-  "$top/platform/kernel32/File.cpp" "$top/platform/kernel32/FileHandle.cpp" "$top/platform/kernel32/Module.cpp" \
-  "$top/platform/kernel32/FileSearch.cpp" "$top/platform/kernel32/Process.cpp" \
-  "$top/platform/kernel32/Text.cpp" "$top/platform/layer/Text.cpp" "$top/platform/layer/WideText.cpp" \
-  "$top/platform/msvcrt/Descriptors.cpp" "$top/platform/layer/Report.cpp" \
+printf 'src:*/tools/fuzz/MemoryFiles.cpp\nsrc:/usr/*\n' >"$out/memory-files.ignore"
+clang++ "${flags[@]}" -fno-sanitize=vptr -fno-sanitize-coverage=trace-cmp \
+  -fsanitize-coverage-ignorelist="$out/memory-files.ignore" -I"$top/sources" -I"$top/platform" -I"$top/platform/include" \
+  "$top/tools/fuzz/RankingLoadFuzz.cpp" "$top/tools/fuzz/MemoryFiles.cpp" "$top/sources/RankingTable.cpp" \
+  "$top/sources/FieldReader.cpp" "$top/platform/kernel32/Module.cpp" "$top/platform/kernel32/Text.cpp" \
+  "$top/platform/layer/Text.cpp" "$top/platform/layer/WideText.cpp" "$top/platform/layer/Report.cpp" \
   -o "$out/ranking_load_fuzz"
 clang++ "${flags[@]}" -fno-sanitize=vptr -I"$top/platform" -I"$top/platform/include" \
   "$top/tools/fuzz/SoundLoadFuzz.cpp" "$top/platform/dmusic/Loader.cpp" "$top/platform/dmusic/Performance.cpp" \

@@ -1,13 +1,12 @@
 // libFuzzer target: RankingTable::Load on any file content. Every table it reads holds at most 1000
 // records with names of 1 to 19 bytes, and saving it and loading that again gives the same file.
-// tools/fuzz.sh runs it in a folder on a tmpfs where there is one, so that the saves' syncs cost nothing.
-#include <fcntl.h>
+// The files lie in memory (MemoryFiles.cpp stands for the layer's file calls), so that a run costs
+// the parse and the save's writing and no system calls.
 #include <stdint.h>
 #include <string.h>
-#include <unistd.h>
 
 #include "BackgroundHolder.h"
-#include "FuzzFile.h"
+#include "MemoryFiles.h"
 #include "RankingTable.h"
 #include "SkyBackground.h"
 
@@ -24,18 +23,17 @@ extern "C" BOOL WINAPI SetDlgItemTextA(HWND, int, LPCSTR) {
 
 namespace {
 
+const char RANK_FILE[] = "rank_data.dat";
+
 // Larger than any file a table of 1000 records saves.
 const size_t MOST_SAVED = 65536;
 
 // The saved file into text (MOST_SAVED bytes); its length.
 size_t ReadRankFile(uint8_t* text) {
-    int fd = open("rank_data.dat", O_RDONLY);
-    if (fd < 0) __builtin_trap();
     size_t length = 0;
-    ssize_t got;
-    while ((got = read(fd, text + length, MOST_SAVED - length)) > 0) length += (size_t)got;
-    close(fd);
-    if (got < 0 || length == MOST_SAVED) __builtin_trap();
+    const uint8_t* content = GetMemoryFile(RANK_FILE, &length);
+    if (content == nullptr || length >= MOST_SAVED) __builtin_trap();
+    memcpy(text, content, length);
     return length;
 }
 
@@ -53,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static RankingTable* table = new RankingTable();
     static uint8_t saved[MOST_SAVED];
     static uint8_t again[MOST_SAVED];
-    WriteFuzzFile("rank_data.dat", data, size);
+    PutMemoryFile(RANK_FILE, data, size);
     table->Init();
     CheckTable(table);
     table->Save();
