@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   xvfb xauth xdotool libx11-dev libxfixes-dev openbox
+  libibus-1.0-dev ibus ibus-hangul fcitx5 fcitx5-hangul dbus-x11
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -13,6 +13,7 @@
 #include "layer/Fonts.h"
 #include "layer/Text.h"
 #include "user32/DialogControls.h"
+#include "user32/InputMethod.h"
 #include "user32/LayerDialog.h"
 #include "user32/LayerIcons.h"
 #include "user32/LayerResources.h"
@@ -80,8 +81,10 @@ void UpdateTextInput(Dialog* d) {
         SDL_Rect caret = layer::EditCaretRect(*c, d->font);
         SDL_SetTextInputRect(&caret);
         if (SDL_IsTextInputActive() == SDL_FALSE) SDL_StartTextInput();
-    } else if (SDL_IsTextInputActive() == SDL_TRUE) {
-        SDL_StopTextInput();
+        layer::StartImeInput(layer::SdlWindowOf(d->window), caret);
+    } else {
+        layer::StopImeInput();
+        if (SDL_IsTextInputActive() == SDL_TRUE) SDL_StopTextInput();
     }
 }
 
@@ -93,6 +96,7 @@ void CompleteComposition(Dialog* d) {
     std::string composed;
     composed.swap(c->composing);
     layer::EditInsertUtf8(*c, composed.c_str(), d->font);
+    layer::ImeCompositionTaken(composed);
 }
 
 void SetFocus(Dialog* d, int index) {
@@ -422,6 +426,7 @@ INT_PTR RunDialog(const DialogResource* resource, HWND owner, DLGPROC dialogProc
         DispatchMessageA(&msg);
     }
     INT_PTR result = d->ended ? d->result : 0;
+    layer::StopImeInput();
     if (SDL_IsTextInputActive() == SDL_TRUE && !d->textInputWasActive) SDL_StopTextInput();
     if (SDL_IsTextInputActive() == SDL_FALSE && d->textInputWasActive) SDL_StartTextInput();
     Destroy(d.get());

@@ -1,5 +1,6 @@
 // user32: starting SDL's video once for the process, on a display that the player can see.
 #include "user32/LayerWindow.h"
+#include "user32/InputMethod.h"
 #include "user32/LayerX11.h"
 
 #include <sys/stat.h>
@@ -99,7 +100,7 @@ int InitSdl(Uint32 flags) {
         // An address of no known kind: libdbus reaches no bus and starts none.
         if (!SessionBusCanBeFound()) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
-    return SDL_InitSubSystem(flags);
+    return (flags & SDL_INIT_VIDEO) != 0 ? InitSdlWithoutItsIme(flags) : SDL_InitSubSystem(flags);
 }
 
 bool EnsureVideo() {
@@ -119,6 +120,7 @@ bool EnsureVideo() {
 // The libraries that the video driver loaded (X's, OpenGL's) stay, as in a process whose video never
 // ends: what they keep for the process stays theirs, and the leak checker can still name them.
 void EndVideo() {
+    EndIme();
     if (g_up) {
         dl_iterate_phdr(KeepLoaded, nullptr);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,5 +1,6 @@
 // user32: window classes, windows and the message queue of the one game thread, on SDL2 windows and events.
 #include "user32/LayerWindow.h"
+#include "user32/InputMethod.h"
 #include "user32/LayerIcons.h"
 #include "user32/LayerX11.h"
 
@@ -149,7 +150,10 @@ void HandleSdlEvent(const SDL_Event& event) {
 void PumpSdl() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && layer::InitSdl(SDL_INIT_EVENTS) != 0) return;
     SDL_Event event;
-    while (SDL_PollEvent(&event) == 1) HandleSdlEvent(event);
+    while (SDL_PollEvent(&event) == 1) {
+        if (layer::FilterImeEvent(event, HandleSdlEvent)) HandleSdlEvent(event);
+    }
+    layer::PollIme(HandleSdlEvent);
     EndWindowsGoneOutside();
 }
 
