@@ -19,7 +19,7 @@ namespace layer {
 namespace {
 
 std::atomic<int> g_threads{0};
-std::atomic<bool> g_vectorUnits{true};
+std::atomic<VectorUnits> g_vectorUnits{VectorUnits::kAvx2};
 
 // Rows of a band: a frame is cut into many more bands than threads, each taken by whichever thread
 // is free, so that threads share the work however it lies on the frame.
@@ -145,8 +145,8 @@ void Compositor::SetThreads(int threads) {
     g_threads = std::max(0, std::min(threads, kMaxThreads));
 }
 
-void Compositor::SetVectorUnits(bool on) {
-    g_vectorUnits = on;
+void Compositor::SetVectorUnits(VectorUnits widest) {
+    g_vectorUnits = widest;
 }
 
 void Compositor::Fill(const PixelRect& rect, uint32_t colour) {
@@ -326,7 +326,7 @@ namespace {
 
 // A blended aligned span cut to where its texel row is not clear; its opaque run is copied as it
 // stands when the colour changes nothing.
-void DrawAlignedRow(const QuadSpans& s, uint32_t* row, int x0, int x1, int64_t ur, int64_t vr, bool vector) {
+void DrawAlignedRow(const QuadSpans& s, uint32_t* row, int x0, int x1, int64_t ur, int64_t vr, VectorUnits vector) {
     const int tx = int(ur >> 16);  // the texel of column 0
     const TexelRow& texels = s.levels[0].rows[vr >> 16];
     x0 = std::max(x0, texels.first - tx);
@@ -347,7 +347,7 @@ void DrawAlignedRow(const QuadSpans& s, uint32_t* row, int x0, int x1, int64_t u
 
 // Every command on the rows top to bottom (one band), in recorded order.
 void Compositor::Run(int top, int bottom) {
-    const bool vector = g_vectorUnits;
+    const VectorUnits vector = std::min(g_vectorUnits.load(), WidestVectorUnits());
     for (const Command& c : commands_) {
         const int y0 = std::max(top, c.rect.top), y1 = std::min(bottom, c.rect.bottom);
         if (y0 >= y1) continue;

@@ -31,6 +31,9 @@ struct PixelRect {
 
 class TexelBounds;
 
+// The vector units that drawing may use, narrowest first; every frame is the same bytes on each.
+enum class VectorUnits { kNone, kSse2, kAvx2 };
+
 // One level of a texture: premultiplied 0xAARRGGBB texels, rows top down, no padding.
 struct TexelLevel {
     const uint32_t* texels = nullptr;
@@ -107,8 +110,8 @@ public:
     static void SetThreads(int threads);
     // The threads that 0 stands for: the CPUs of the process's affinity mask, at most 4.
     static int SuitableThreads();
-    // Whether the vector-unit paths are used (else the plain ones, which give the same bytes).
-    static void SetVectorUnits(bool on);
+    // The widest vector units used (at most the machine's widest); kNone: the plain loops.
+    static void SetVectorUnits(VectorUnits widest);
 
 private:
     struct Command;

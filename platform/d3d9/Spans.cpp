@@ -1,5 +1,6 @@
-// d3d9: the compositor's span loops, in plain integer arithmetic (two channels to a 32-bit word) and,
-// where the compiler targets SSE2, with its vector units four pixels at a time.
+// d3d9: the compositor's span loops, in plain integer arithmetic (two channels to a 32-bit word),
+// where the compiler targets SSE2 with its vector units two or four pixels at a time, and where the
+// processor has AVX2 (asked at run time) eight at a time.
 #include "d3d9/Spans.h"
 
 #include <algorithm>
@@ -7,6 +8,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define ZV_SSE2 1
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ZV_AVX2 1
+#define ZV_AVX2_CODE __attribute__((target("avx2")))
+#endif
 #endif
 
 namespace layer {
@@ -284,6 +290,172 @@ void QuadSpanSse2(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t u, 
 }
 #endif
 
+#if ZV_AVX2
+// Eight pixels' 2 x 2 texels of one level (clamped to its edges as Bilinear clamps them) and their
+// weights across and down (times 128), in 32-bit lanes in the pixel order 0, 1, 4, 5, 2, 3, 6, 7:
+// the order that reading two texels side by side a pixel gives.
+struct Texels8 {
+    __m256i topLeft, topRight, bottomLeft, bottomRight, fx, fy;
+};
+
+// Pixel order 0..7 to 0, 1, 4, 5, 2, 3, 6, 7 and back (the middle two pairs of lanes swapped).
+const int kSwapMiddlePairs = 0xd8;
+
+#define ZV_AVX2_INLINE ZV_AVX2_CODE inline __attribute__((always_inline))
+
+ZV_AVX2_INLINE __m256i GatherSwapped(const int* texels, __m256i at) {
+    return _mm256_permute4x64_epi64(_mm256_i32gather_epi32(texels, at, 4), kSwapMiddlePairs);
+}
+
+// The texel pairs (two texels side by side) that start at four indexes, as 64-bit lanes.
+ZV_AVX2_INLINE __m256 Pairs4(const uint32_t* texels, __m128i at) {
+    const __m128i low = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + _mm_cvtsi128_si32(at))),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + _mm_extract_epi32(at, 1))));
+    const __m128i high = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + _mm_extract_epi32(at, 2))),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + _mm_extract_epi32(at, 3))));
+    return _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1));
+}
+
+// False when all 32 texels are clear. u and v are level-0 co-ordinates, 16.16, of eight pixels;
+// lanes not in wanted are pixels past the span, whose texels are read from anywhere in the level.
+ZV_AVX2_INLINE bool Fetch8(const TexelLevel& level, __m256i u, __m256i v, __m128i shift, __m256i wanted, Texels8* t) {
+    const __m256i half = _mm256_set1_epi32(32768), weight = _mm256_set1_epi32(255 << 7);
+    const __m256i x = _mm256_sub_epi32(_mm256_sra_epi32(u, shift), half);
+    const __m256i y = _mm256_sub_epi32(_mm256_sra_epi32(v, shift), half);
+    t->fx = _mm256_permute4x64_epi64(_mm256_and_si256(_mm256_srai_epi32(x, 1), weight), kSwapMiddlePairs);
+    t->fy = _mm256_permute4x64_epi64(_mm256_and_si256(_mm256_srai_epi32(y, 1), weight), kSwapMiddlePairs);
+    const __m256i x0 = _mm256_srai_epi32(x, 16), y0 = _mm256_srai_epi32(y, 16);
+    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
+    const __m256i bottom = _mm256_set1_epi32(level.height - 1), width = _mm256_set1_epi32(level.width);
+    const __m256i ra = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(y0, zero), bottom), width);
+    const __m256i rb =
+        _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(y0, one), zero), bottom), width);
+    // Where both texels of each row lie inside it, they are read as a pair.
+    const __m256i pairs = _mm256_min_epi32(_mm256_max_epi32(x0, zero), _mm256_set1_epi32(level.width - 2));
+    const __m256i paired = _mm256_or_si256(_mm256_cmpeq_epi32(pairs, x0), _mm256_xor_si256(wanted, _mm256_set1_epi32(-1)));
+    if (level.width >= 2 && _mm256_movemask_epi8(paired) == -1) {
+        const __m256i ia = _mm256_add_epi32(ra, pairs), ib = _mm256_add_epi32(rb, pairs);
+        const __m256 a0 = Pairs4(level.texels, _mm256_castsi256_si128(ia));
+        const __m256 a1 = Pairs4(level.texels, _mm256_extracti128_si256(ia, 1));
+        const __m256 b0 = Pairs4(level.texels, _mm256_castsi256_si128(ib));
+        const __m256 b1 = Pairs4(level.texels, _mm256_extracti128_si256(ib, 1));
+        t->topLeft = _mm256_castps_si256(_mm256_shuffle_ps(a0, a1, 0x88));
+        t->topRight = _mm256_castps_si256(_mm256_shuffle_ps(a0, a1, 0xdd));
+        t->bottomLeft = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0x88));
+        t->bottomRight = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0xdd));
+    } else {
+        const __m256i right = _mm256_set1_epi32(level.width - 1);
+        const __m256i xa = _mm256_min_epi32(_mm256_max_epi32(x0, zero), right);
+        const __m256i xb = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(x0, one), zero), right);
+        const int* texels = reinterpret_cast<const int*>(level.texels);
+        t->topLeft = GatherSwapped(texels, _mm256_add_epi32(ra, xa));
+        t->topRight = GatherSwapped(texels, _mm256_add_epi32(ra, xb));
+        t->bottomLeft = GatherSwapped(texels, _mm256_add_epi32(rb, xa));
+        t->bottomRight = GatherSwapped(texels, _mm256_add_epi32(rb, xb));
+    }
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(t->topLeft, t->topRight),
+                                        _mm256_or_si256(t->bottomLeft, t->bottomRight));
+    return !_mm256_testz_si256(any, any);
+}
+
+// Lerp in 16-bit lanes, f128 being f times 128: (a (256 - f) + b f + 128) / 256, rounded down, is
+// a + ((b - a) f + 128) / 256, rounded down, which is what the rounding multiply gives.
+ZV_AVX2_INLINE __m256i Lerp16(__m256i a, __m256i b, __m256i f128) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), f128));
+}
+
+// Per-pixel weights (32-bit lanes) as the 16-bit lanes of each pixel's four channels, in the order
+// that unpacking the bytes of eight pixels' texels gives (low and high half).
+ZV_AVX2_INLINE void Spread(__m256i w, __m256i* low, __m256i* high) {
+    const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    *low = _mm256_unpacklo_epi32(both, both);
+    *high = _mm256_unpackhi_epi32(both, both);
+}
+
+// The bilinear samples of eight pixels, as Bilinear gives each, in the two halves of the unpacking.
+ZV_AVX2_INLINE void Bilinear8(const Texels8& t, __m256i* low, __m256i* high) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i fxl, fxh, fyl, fyh;
+    Spread(t.fx, &fxl, &fxh);
+    Spread(t.fy, &fyl, &fyh);
+    const __m256i upperLow = Lerp16(_mm256_unpacklo_epi8(t.topLeft, zero), _mm256_unpacklo_epi8(t.topRight, zero), fxl);
+    const __m256i lowerLow = Lerp16(_mm256_unpacklo_epi8(t.bottomLeft, zero), _mm256_unpacklo_epi8(t.bottomRight, zero), fxl);
+    const __m256i upperHigh = Lerp16(_mm256_unpackhi_epi8(t.topLeft, zero), _mm256_unpackhi_epi8(t.topRight, zero), fxh);
+    const __m256i lowerHigh =
+        Lerp16(_mm256_unpackhi_epi8(t.bottomLeft, zero), _mm256_unpackhi_epi8(t.bottomRight, zero), fxh);
+    *low = Lerp16(upperLow, lowerLow, fyl);
+    *high = Lerp16(upperHigh, lowerHigh, fyh);
+}
+
+// Div255 of x up to 255 x 255: (t + t / 256) / 256 with t = x + 128 is t 257 / 65536, rounded down.
+ZV_AVX2_INLINE __m256i Div255x16(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+ZV_AVX2_INLINE __m256i OverWide16(__m256i target, __m256i source) {
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xff), 0xff);
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    return _mm256_add_epi16(source, Div255x16(_mm256_mullo_epi16(target, inverse)));
+}
+
+// Pixels [x0, x1) eight at a time, each with the arithmetic of the plain loop; the last group's
+// pixels past x1 are neither read nor written.
+ZV_AVX2_CODE void QuadSpanAvx2(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t u, int64_t v) {
+    const TexelLevel& fine = q.levels[q.level];
+    const bool mip = q.mipWeight != 0;
+    const TexelLevel& coarse = q.levels[mip ? q.level + 1 : q.level];
+    const __m128i fineShift = _mm_cvtsi32_si128(q.level), coarseShift = _mm_cvtsi32_si128(q.level + 1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // Co-ordinates wrap as 32-bit lanes; those of the span's pixels lie well within them.
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u)), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int32_t(q.dux))));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(int32_t(v)), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int32_t(q.dvx))));
+    const __m256i stepU = _mm256_set1_epi32(int32_t(uint32_t(q.dux) * 8u)), stepV = _mm256_set1_epi32(int32_t(uint32_t(q.dvx) * 8u));
+    const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i mod = _mm256_setr_epi16(short(q.colour.b), short(q.colour.g), short(q.colour.r), short(q.colour.a),
+                                          short(q.colour.b), short(q.colour.g), short(q.colour.r), short(q.colour.a),
+                                          short(q.colour.b), short(q.colour.g), short(q.colour.r), short(q.colour.a),
+                                          short(q.colour.b), short(q.colour.g), short(q.colour.r), short(q.colour.a));
+    const __m256i mipWeight = _mm256_set1_epi16(short(q.mipWeight << 7));
+    for (int x = x0; x < x1; x += 8, us = _mm256_add_epi32(us, stepU), vs = _mm256_add_epi32(vs, stepV)) {
+        const int count = std::min(8, x1 - x);
+        const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes);
+        Texels8 t;
+        bool any = Fetch8(fine, us, vs, fineShift, inside, &t);
+        __m256i low = zero, high = zero;
+        if (any || !q.blend) Bilinear8(t, &low, &high);
+        if (mip) {
+            __m256i coarseLow = zero, coarseHigh = zero;
+            if (Fetch8(coarse, us, vs, coarseShift, inside, &t)) {
+                Bilinear8(t, &coarseLow, &coarseHigh);
+                any = true;
+            }
+            low = Lerp16(low, coarseLow, mipWeight);
+            high = Lerp16(high, coarseHigh, mipWeight);
+        }
+        if (!any && q.blend) continue;  // nothing over the target
+        if (!q.colour.white) {
+            low = Div255x16(_mm256_mullo_epi16(low, mod));
+            high = Div255x16(_mm256_mullo_epi16(high, mod));
+        }
+        __m256i* out = reinterpret_cast<__m256i*>(row + x);
+        if (q.blend) {
+            const __m256i target = _mm256_permute4x64_epi64(
+                count == 8 ? _mm256_loadu_si256(out) : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), inside),
+                kSwapMiddlePairs);
+            low = OverWide16(_mm256_unpacklo_epi8(target, zero), low);
+            high = OverWide16(_mm256_unpackhi_epi8(target, zero), high);
+        }
+        const __m256i made =
+            _mm256_permute4x64_epi64(_mm256_or_si256(_mm256_packus_epi16(low, high), opaque), kSwapMiddlePairs);
+        if (count == 8) {
+            _mm256_storeu_si256(out, made);
+        } else {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(out), inside, made);
+        }
+    }
+}
+#endif
+
 #if ZV_SSE2
 // Four texels of the next level from eight of each of two rows, with the plain path's arithmetic.
 inline void HalveFourSse2(const uint32_t* r0, const uint32_t* r1, uint32_t* to) {
@@ -316,30 +488,51 @@ void SetColour(uint32_t argb, ColourMod* mod) {
     mod->white = argb == 0xffffffffu;
 }
 
-void DrawQuadSpan(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t ur, int64_t vr, bool vector) {
+VectorUnits WidestVectorUnits() {
+#if ZV_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return VectorUnits::kAvx2;
+#endif
+#if ZV_SSE2
+    return VectorUnits::kSse2;
+#else
+    return VectorUnits::kNone;
+#endif
+}
+
+void DrawQuadSpan(const QuadSpans& q, uint32_t* row, int x0, int x1, int64_t ur, int64_t vr, VectorUnits units) {
     if (q.aligned) {
         // u and v are whole texels plus a half at every pixel: a straight run of one texel row.
         const TexelLevel& level = q.levels[0];
         const int tx = int(ur >> 16), ty = int(vr >> 16);
         const uint32_t* texels = level.texels + size_t(ty) * level.width + tx;
 #if ZV_SSE2
-        if (vector) {
+        if (units != VectorUnits::kNone) {
             AlignedSpanSse2(q, texels, row, x0, x1);
             return;
         }
 #endif
-        (void)vector;
         AlignedSpanPlain(q, texels, row, x0, x1);
         return;
     }
     const TexelLevel& fine = q.levels[q.level];
     int64_t u = ur + int64_t(x0) * q.dux, v = vr + int64_t(x0) * q.dvx;
+#if ZV_AVX2
+    // Eight lanes of 32 bits hold every co-ordinate that the span's pixels take.
+    const int64_t kLaneLimit = int64_t(1) << 30;
+    if (units == VectorUnits::kAvx2 && q.uLo >= -kLaneLimit && q.uHi <= kLaneLimit && q.vLo >= -kLaneLimit &&
+        q.vHi <= kLaneLimit) {
+        QuadSpanAvx2(q, row, x0, x1, u, v);
+        return;
+    }
+#endif
 #if ZV_SSE2
-    if (vector) {
+    if (units != VectorUnits::kNone) {
         QuadSpanPairsSse2(q, row, x0, x1, u, v);
         return;
     }
 #endif
+    (void)units;
     if (q.mipWeight == 0) {
         for (int x = x0; x < x1; ++x, u += q.dux, v += q.dvx) {
             uint32_t c = Bilinear(fine, u, v, q.level);

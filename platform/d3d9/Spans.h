@@ -35,8 +35,11 @@ struct QuadSpans {
     ColourMod colour;
 };
 
-// Pixels [x0, x1) of one row whose texel co-ordinates at column 0 are (ur, vr).
-void DrawQuadSpan(const QuadSpans& quad, uint32_t* row, int x0, int x1, int64_t ur, int64_t vr, bool vector);
+// The widest vector units of this machine that the span loops know.
+VectorUnits WidestVectorUnits();
+// Pixels [x0, x1) of one row whose texel co-ordinates at column 0 are (ur, vr), with vector units
+// no wider than units.
+void DrawQuadSpan(const QuadSpans& quad, uint32_t* row, int x0, int x1, int64_t ur, int64_t vr, VectorUnits units);
 // Pixels [x0, x1) of one row set to colour.
 void FillSpan(uint32_t* row, int x0, int x1, uint32_t colour);
 // Pixels [x0, x1) of one row; coverage is indexed by column.

@@ -63,10 +63,6 @@ void SetDrawingThreads(int threads) {
     Compositor::SetThreads(threads);
 }
 
-void SetVectorDrawing(bool on) {
-    Compositor::SetVectorUnits(on);
-}
-
 int64_t Pacer::Due(int64_t now, int64_t period) {
     if (next_ < 0 || now - next_ >= period) next_ = now;  // the first frame, or one far behind
     const int64_t due = next_ > now ? next_ : now;

@@ -34,10 +34,9 @@ void SetPacing(bool on);
 bool Pacing();
 
 // How many threads share the bands of every frame (0: as suits the machine, at most 4 and no more than
-// the process's CPUs, for frames whose measured work is worth sharing), and whether the vector units
-// are used; the bytes of a frame are the same either way.
+// the process's CPUs, for frames whose measured work is worth sharing); the bytes of a frame are the
+// same either way.
 void SetDrawingThreads(int threads);
-void SetVectorDrawing(bool on);
 
 // The refresh pacing of one device, on a clock in nanoseconds: the moment that a frame presented at
 // now is shown, which Present waits for. A frame on time keeps the beat; a frame late by more

@@ -47,7 +47,7 @@ class Compositor : public LayerDevice {
 protected:
     void TearDown() override {
         layer::SetDrawingThreads(0);
-        layer::SetVectorDrawing(true);
+        layer::Compositor::SetVectorUnits(layer::VectorUnits::kAvx2);
         LayerDevice::TearDown();
     }
     void Clear() { ASSERT_EQ(device_->Clear(0, NULL, D3DCLEAR_TARGET, kClear, 1.0f, 0), D3D_OK); }
@@ -272,9 +272,10 @@ TEST_F(Compositor, ClearFrameDrawnSmallerTakesInItsNeighbourAtItsEdge) {
     }
 }
 
-// Rotated, scaled, tinted and half-transparent sprites overlapping: the same bytes on one thread as
-// on four, and with the vector units as without them.
-TEST_F(Compositor, FramesAreTheSameBytesOnAnyNumberOfThreadsAndWithoutVectorUnits) {
+// Rotated, scaled, tinted and half-transparent sprites overlapping, blended and not, some whole and
+// some cut from the texture (at its edges and inside it): the same bytes on one thread as on four,
+// and with each width of the vector units (the machine's widest at most) as without them.
+TEST_F(Compositor, FramesAreTheSameBytesOnAnyNumberOfThreadsAndWithEveryWidthOfVectorUnits) {
     const Picture source = ReadPpm("source.ppm");
     std::vector<uint32_t> texels = source.argb;
     for (size_t i = 0; i < texels.size(); ++i) texels[i] = (texels[i] & 0xffffff) | uint32_t(i * 7 % 256) << 24;
@@ -286,23 +287,29 @@ TEST_F(Compositor, FramesAreTheSameBytesOnAnyNumberOfThreadsAndWithoutVectorUnit
         for (int i = 0; i < 1500; ++i) {
             float scale = 0.1f + (rand() % 300) / 100.0f;
             D3DCOLOR colour = i % 3 == 0 ? 0xffffffff : 0x20000000u * (rand() % 8) | (rand() & 0xffffff);
-            DrawScaled(texture, scale, float(rand() % 700 - 30), float(rand() % 540 - 30), (rand() % 628) / 100.0f,
-                       colour);
+            const int left = rand() % 48, top = rand() % 48;
+            const RECT part = {left, top, left + 1 + rand() % (64 - left), top + 1 + rand() % (64 - top)};
+            const D3DXVECTOR2 scaling(scale, scale), centre(float(rand() % 700 - 30), float(rand() % 540 - 30));
+            D3DXMATRIX transform;
+            D3DXMatrixTransformation2D(&transform, NULL, 0, &scaling, &centre, (rand() % 628) / 100.0f, NULL);
+            sprite_->SetTransform(&transform);
+            sprite_->Begin(i % 11 == 0 ? 0 : D3DXSPRITE_ALPHABLEND);
+            const D3DXVECTOR3 position(centre.x / scale, centre.y / scale, 0);
+            sprite_->Draw(texture, i % 2 == 0 ? NULL : &part, NULL, &position, colour);
+            sprite_->End();
         }
         return Present().argb;
     };
     layer::SetDrawingThreads(1);
-    layer::SetVectorDrawing(false);
+    layer::Compositor::SetVectorUnits(layer::VectorUnits::kNone);
     const std::vector<uint32_t> plain = drawScene();
-    layer::SetDrawingThreads(4);
-    layer::SetVectorDrawing(true);
-    EXPECT_TRUE(drawScene() == plain);
-    layer::SetDrawingThreads(3);
-    layer::SetVectorDrawing(false);
-    EXPECT_TRUE(drawScene() == plain);
-    layer::SetDrawingThreads(1);
-    layer::SetVectorDrawing(true);
-    EXPECT_TRUE(drawScene() == plain);
+    for (layer::VectorUnits units : {layer::VectorUnits::kSse2, layer::VectorUnits::kAvx2, layer::VectorUnits::kNone}) {
+        for (int threads : {4, 3, 1}) {
+            layer::SetDrawingThreads(threads);
+            layer::Compositor::SetVectorUnits(units);
+            EXPECT_TRUE(drawScene() == plain) << int(units) << " on " << threads << " threads";
+        }
+    }
 }
 
 // The threads that suit the machine are those of the process's CPU affinity, at most four, however
