@@ -14,7 +14,12 @@ namespace layer {
 // platform draws a family of those two faces.
 std::string FindFontFile(const char* family, int weight);
 
-// The matched font opened with SDL2_ttf at the largest size whose cell (ascent plus descent, as
+// Starts loading fontconfig's configuration and font cache on a thread of its own while the program
+// starts; the first match waits for it (or loads them itself, as ever, when the thread cannot start).
+void LoadFontConfigAhead();
+
+// The matched font opened with SDL2_ttf (from the font file mapped into memory, kept mapped for the
+// process) at the largest size whose cell (ascent plus descent, as
 // TTF_FontHeight gives it) is at most cellHeight pixels; null when no font can be opened.
 // Close it with CloseFont, which also ends the SDL2_ttf use that the opening began.
 TTF_Font* OpenFontByCellHeight(const char* family, int cellHeight, int weight);

@@ -49,6 +49,7 @@
 #include "Turtle.h"
 #include "TurtleManager.h"
 #include "d3dx9/ReadAhead.h"
+#include "layer/Fonts.h"
 #include "layer/Presenting.h"
 #include "support/Desktop.h"
 #include "support/FramePointer.h"
@@ -235,6 +236,7 @@ int RunPaced(GameApp* app) {
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     layer::ReadPicturesAhead(".");  // as the game's own main does
+    layer::LoadFontConfigAhead();
     const bool known = argc == 3 &&
                        (strcmp(argv[1], "typical") == 0 || strcmp(argv[1], "full") == 0 ||
                         strcmp(argv[1], "paced") == 0 || strcmp(argv[1], "start") == 0) &&
