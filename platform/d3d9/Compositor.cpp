@@ -19,6 +19,7 @@ namespace layer {
 namespace {
 
 std::atomic<int> g_threads{0};
+std::atomic<uint64_t> g_sources{1};
 std::atomic<VectorUnits> g_vectorUnits{VectorUnits::kAvx2};
 
 // Rows of a band: a frame is cut into many more bands than threads, each taken by whichever thread
@@ -27,6 +28,8 @@ const int kBandRows = 8;
 // A frame expected to take less than this on one thread is drawn on the calling thread alone: it is
 // on time without help, and waking the workers would cost more than it saves.
 const double kSharedFrameNs = 4e6;
+// The first commands of a frame compared with those of the frame before, at most.
+const size_t kKeptCommands = 64;
 const double kFixedOne = 65536.0;
 const double kFixedLimit = 1e12;  // beyond this a coordinate is far off any frame
 
@@ -81,12 +84,39 @@ bool ToFixed(double value, int64_t* fixed) {
 
 }  // namespace
 
+namespace {
+
+bool SameRect(const PixelRect& a, const PixelRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool SameSpans(const QuadSpans& a, const QuadSpans& b) {
+    return a.levels == b.levels && a.levelCount == b.levelCount && a.u0 == b.u0 && a.dux == b.dux && a.duy == b.duy &&
+           a.v0 == b.v0 && a.dvx == b.dvx && a.dvy == b.dvy && a.uLo == b.uLo && a.uHi == b.uHi && a.vLo == b.vLo &&
+           a.vHi == b.vHi && a.level == b.level && a.mipWeight == b.mipWeight && a.aligned == b.aligned &&
+           a.blend == b.blend && a.colour.a == b.colour.a && a.colour.r == b.colour.r && a.colour.g == b.colour.g &&
+           a.colour.b == b.colour.b && a.colour.white == b.colour.white;
+}
+
+bool SameMask(const MaskDraw& a, const MaskDraw& b) {
+    return a.coverage == b.coverage && a.width == b.width && a.height == b.height && a.x == b.x && a.y == b.y &&
+           SameRect(a.clip, b.clip) && a.colour == b.colour;
+}
+
+}  // namespace
+
 struct Compositor::Command {
     enum Kind { kFill, kQuad, kMask } kind;
     PixelRect rect;  // the fill, or the rows (top, bottom) and columns a draw may touch
     uint32_t colour;
     QuadSpans quad;
     MaskDraw mask;
+
+    // Whether it draws the same pixels as o, given the same texels and masks.
+    bool Same(const Command& o) const {
+        if (kind != o.kind || !SameRect(rect, o.rect) || colour != o.colour) return false;
+        return kind == kFill || (kind == kQuad ? SameSpans(quad, o.quad) : SameMask(mask, o.mask));
+    }
 };
 
 void TexelBounds::Reset(const TexelLevel* level) {
@@ -137,6 +167,10 @@ bool Compositor::Allocate(int width, int height) {
     width_ = width;
     height_ = height;
     commands_.clear();
+    covered_ = false;
+    kept_.reset();
+    keptCommands_.clear();
+    lastCommands_.clear();
     cost_ = 0;
     return true;
 }
@@ -149,6 +183,10 @@ void Compositor::SetVectorUnits(VectorUnits widest) {
     g_vectorUnits = widest;
 }
 
+void Compositor::SourcesChanged() {
+    g_sources.fetch_add(1);
+}
+
 void Compositor::Fill(const PixelRect& rect, uint32_t colour) {
     Command c{};
     c.kind = Command::kFill;
@@ -159,6 +197,7 @@ void Compositor::Fill(const PixelRect& rect, uint32_t colour) {
     // A fill of the whole frame makes everything recorded before it moot.
     if (c.rect.left == 0 && c.rect.top == 0 && c.rect.right == width_ && c.rect.bottom == height_) {
         commands_.clear();
+        covered_ = true;
         cost_ = 0;
     }
     cost_ += size_t(c.rect.right - c.rect.left) * size_t(c.rect.bottom - c.rect.top);
@@ -295,6 +334,7 @@ bool Compositor::OpaqueRows(const QuadSpans& s, int* top, int* bottom) const {
 void Compositor::Occlude(int top, int bottom) {
     if (top == 0 && bottom == height_) {
         commands_.clear();
+        covered_ = true;  // by the quad that comes next
         cost_ = 0;
         return;
     }
@@ -345,15 +385,29 @@ void DrawAlignedRow(const QuadSpans& s, uint32_t* row, int x0, int x1, int64_t u
 
 }  // namespace
 
-// Every command on the rows top to bottom (one band), in recorded order.
+// Every command on the rows top to bottom (one band), in recorded order: those that the frame
+// shares with the frames before taken from what they left.
 void Compositor::Run(int top, int bottom) {
+    size_t first = 0;
+    if (startAt_ > 0) {
+        if (remake_) RunCommands(kept_.get(), 0, startAt_, top, bottom);
+        const size_t offset = size_t(top) * width_, count = size_t(bottom - top) * width_;
+        std::memcpy(frame_.get() + offset, kept_.get() + offset, count * sizeof(uint32_t));
+        first = startAt_;
+    }
+    RunCommands(frame_.get(), first, commands_.size(), top, bottom);
+}
+
+// Commands [first, end) on the rows top to bottom of target, a frame's pixels.
+void Compositor::RunCommands(uint32_t* target, size_t first, size_t end, int top, int bottom) {
     const VectorUnits vector = std::min(g_vectorUnits.load(), WidestVectorUnits());
-    for (const Command& c : commands_) {
+    for (size_t i = first; i < end; ++i) {
+        const Command& c = commands_[i];
         const int y0 = std::max(top, c.rect.top), y1 = std::min(bottom, c.rect.bottom);
         if (y0 >= y1) continue;
         switch (c.kind) {
         case Command::kFill:
-            for (int y = y0; y < y1; ++y) FillSpan(frame_.get() + size_t(y) * width_, c.rect.left, c.rect.right, c.colour);
+            for (int y = y0; y < y1; ++y) FillSpan(target + size_t(y) * width_, c.rect.left, c.rect.right, c.colour);
             break;
         case Command::kQuad: {
             const QuadSpans& s = c.quad;
@@ -363,7 +417,7 @@ void Compositor::Run(int top, int bottom) {
                 Interval(s.dux, ur, s.uLo, s.uHi, &first, &last);
                 Interval(s.dvx, vr, s.vLo, s.vHi, &first, &last);
                 if (first > last) continue;
-                uint32_t* row = frame_.get() + size_t(y) * width_;
+                uint32_t* row = target + size_t(y) * width_;
                 if (s.aligned && s.blend && s.levels[0].rows != nullptr) {
                     DrawAlignedRow(s, row, int(first), int(last) + 1, ur, vr, vector);
                     continue;
@@ -377,7 +431,7 @@ void Compositor::Run(int top, int bottom) {
             SetColour(c.colour, &colour);
             for (int y = y0; y < y1; ++y) {
                 const uint8_t* coverage = c.mask.coverage + size_t(y - c.mask.y) * c.mask.width - c.mask.x;
-                uint32_t* row = frame_.get() + size_t(y) * width_;
+                uint32_t* row = target + size_t(y) * width_;
                 DrawMaskSpan(colour, coverage, row, c.rect.left, c.rect.right);
             }
             break;
@@ -395,8 +449,42 @@ int Compositor::SuitableThreads() {
     return std::max(1, std::min(4, cpus));
 }
 
+// Where the frame begins as the one before did (both covered at once, then the same commands over
+// unchanged texels and masks), those commands are not run again: the frame they left is kept and
+// copied (made anew first when the shared commands are not those it was made of).
+void Compositor::KeepSamePrefix() {
+    const uint64_t sources = g_sources.load();
+    size_t same = 0;
+    if (covered_ && !lastCommands_.empty() && sources == lastSources_) {
+        const size_t most = std::min(commands_.size(), lastCommands_.size());
+        while (same < most && commands_[same].Same(lastCommands_[same])) ++same;
+    }
+    startAt_ = 0;
+    remake_ = false;
+    if (same > 0 && same == keptCommands_.size() && sources == keptSources_ && kept_ != nullptr) {
+        startAt_ = same;
+    } else if (same > 0) {
+        const size_t count = size_t(width_) * size_t(height_);
+        if (kept_ == nullptr) kept_.reset(new (std::nothrow) uint32_t[count]);
+        if (kept_ != nullptr) {
+            startAt_ = same;
+            remake_ = true;
+            keptCommands_.assign(commands_.begin(), commands_.begin() + std::ptrdiff_t(same));
+            keptSources_ = sources;
+        }
+    } else {
+        keptCommands_.clear();
+    }
+    lastCommands_.clear();
+    if (covered_) {
+        lastCommands_.assign(commands_.begin(), commands_.begin() + std::ptrdiff_t(std::min(commands_.size(), kKeptCommands)));
+    }
+    lastSources_ = sources;
+}
+
 void Compositor::Flush() {
     if (commands_.empty()) return;
+    KeepSamePrefix();
     const bool automatic = g_threads == 0;
     const int bands = (height_ + kBandRows - 1) / kBandRows;
     const int threads = std::min(automatic ? SuitableThreads() : int(g_threads), bands);
@@ -430,6 +518,9 @@ void Compositor::Flush() {
         nsPerCost_ = nsPerCost_ == 0 ? sample : nsPerCost_ + (std::min(sample, 2 * nsPerCost_) - nsPerCost_) / 4;
     }
     commands_.clear();
+    covered_ = false;
+    startAt_ = 0;
+    remake_ = false;
     cost_ = 0;
 }
 

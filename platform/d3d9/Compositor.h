@@ -112,13 +112,18 @@ public:
     static int SuitableThreads();
     // The widest vector units used (at most the machine's widest); kNone: the plain loops.
     static void SetVectorUnits(VectorUnits widest);
+    // Texels or masks that draws may point to were written, or their memory was freed: what a frame
+    // was drawn from before is not to be taken as the same any more.
+    static void SourcesChanged();
 
 private:
     struct Command;
     friend struct Command;
     bool OpaqueRows(const struct QuadSpans& s, int* top, int* bottom) const;
     void Occlude(int top, int bottom);
+    void KeepSamePrefix();
     void Run(int top, int bottom);
+    void RunCommands(uint32_t* target, size_t first, size_t end, int top, int bottom);
     void RunBands();
     void StartWorkers(int count);
     void StopWorkers();
@@ -128,6 +133,16 @@ private:
     int height_ = 0;
     std::unique_ptr<uint32_t[]> frame_;
     std::vector<Command> commands_;
+    bool covered_ = false;  // the first command covers the whole frame: what it held before is moot
+
+    // The frame as the first commands of the frames before left it, kept: a frame that begins with
+    // the same commands over the same texels and masks starts from it instead of running them.
+    std::unique_ptr<uint32_t[]> kept_;
+    std::vector<Command> keptCommands_;  // what kept_ was made of
+    std::vector<Command> lastCommands_;  // the first ones of the frame before, when covered
+    uint64_t keptSources_ = 0, lastSources_ = 0;
+    size_t startAt_ = 0;   // this flush: commands before it come from kept_
+    bool remake_ = false;  // this flush: kept_ is made anew from them first
     size_t cost_ = 0;  // pixels the recorded draws may touch (weighted by how they are sampled)
     double nsPerCost_ = 0;  // the CPU time a unit of cost took on the frames before
 

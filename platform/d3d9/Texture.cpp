@@ -78,7 +78,10 @@ bool TexelChain::Store::Allocate(size_t texels) {
 }
 
 TexelChain::Store::~Store() {
-    if (texels_ != nullptr) munmap(texels_, bytes_);
+    if (texels_ != nullptr) {
+        munmap(texels_, bytes_);
+        Compositor::SourcesChanged();  // the memory may come back as another picture's
+    }
 }
 
 void TexelChain::SetPictureSize(UINT width, UINT height) {
@@ -96,6 +99,7 @@ void TexelChain::MeasureTop() {
 // Only the picture's part of each level is worked on: the rest is clear, and a box of clear texels
 // halves to a clear texel.
 void TexelChain::MakeLevels() {
+    Compositor::SourcesChanged();
     uint32_t* top = LevelTexels(0);
     const int width = levels_[0].width;
     for (int y = 0; y < pictureHeight_; ++y) PremultiplyTexels(top + size_t(y) * width, size_t(pictureWidth_));
@@ -111,6 +115,7 @@ void TexelChain::MakeLevels() {
 }
 
 void TexelChain::Rewritten(int level) {
+    Compositor::SourcesChanged();
     if (level == 0) {
         pictureWidth_ = levels_[0].width;  // what was written may lie anywhere
         pictureHeight_ = levels_[0].height;

@@ -80,6 +80,7 @@ private:
     bool Offers(REFIID) const override { return false; }
     ~Font() {
         device_->Flush();  // draws recorded with the kept lines run before they go
+        layer::Compositor::SourcesChanged();
         layer::CloseFont(font_);
         device_->Release();
     }
@@ -160,6 +161,7 @@ const Mask* Font::Render(const std::string& utf8) {
             if (it->second.lastUse < oldest->second.lastUse) oldest = it;
         }
         lines_.erase(oldest);
+        layer::Compositor::SourcesChanged();
     }
     return &lines_.emplace(utf8, std::move(line)).first->second;
 }

@@ -245,6 +245,42 @@ TEST_F(Compositor, TexelsWrittenThroughALockAreDrawn) {
     EXPECT_EQ(frame.At(125, 110), kClear);
 }
 
+// Frames that begin as the frames before did (the sky of every frame of the game) show what their
+// texels are now: texels written through a lock since, and another picture made in place of one
+// that was let go; each the same bytes as the frame drawn alone.
+TEST_F(Compositor, FramesLikeTheOnesBeforeShowTexelsAsTheyAreNow) {
+    const std::vector<uint32_t> green(64 * 64, 0xff00ff00u), blue(64 * 64, 0xff0000ffu);
+    IDirect3DTexture9* sky = MakeTexture(dir_.File("sky.dds"), 64, 64, green);
+    ASSERT_NE(sky, nullptr);
+    auto frame = [&](IDirect3DTexture9* picture) {
+        Clear();
+        DrawScaled(sky, 1, 0, 0);
+        DrawScaled(picture, 1, 200, 200);
+        return Present();
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(sky).At(10, 10), 0xff00ff00u) << i;
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(sky->LockRect(0, &locked, NULL, 0), D3D_OK);
+    static_cast<uint32_t*>(locked.pBits)[size_t(10) * 64 + 10] = 0xffff0000u;
+    ASSERT_EQ(sky->UnlockRect(0), D3D_OK);
+    layer::FramePixels now = frame(sky);
+    EXPECT_EQ(now.At(10, 10), 0xffff0000u);
+    EXPECT_EQ(now.At(210, 210), 0xffff0000u);
+
+    IDirect3DTexture9* first = MakeTexture(dir_.File("first.dds"), 64, 64, green);
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(first).At(220, 220), 0xff00ff00u) << i;
+    textures_.pop_back();
+    first->Release();
+    IDirect3DTexture9* second = MakeTexture(dir_.File("second.dds"), 64, 64, blue);
+    ASSERT_NE(second, nullptr);
+    const layer::FramePixels kept = frame(second);
+    EXPECT_EQ(kept.At(220, 220), 0xff0000ffu);
+    EXPECT_EQ(kept.At(10, 10), 0xffff0000u);
+    layer::Compositor::SourcesChanged();  // nothing kept: the frame drawn alone
+    EXPECT_TRUE(frame(second).argb == kept.argb);
+}
+
 // A clear frame of a sprite sheet drawn smaller still takes in, at its edge, the opaque frame beside
 // it, where filtering between levels reaches past the frame.
 TEST_F(Compositor, ClearFrameDrawnSmallerTakesInItsNeighbourAtItsEdge) {
