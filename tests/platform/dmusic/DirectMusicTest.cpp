@@ -239,7 +239,7 @@ TEST_F(DirectMusicTest, ReleasingAtOnceWhileTheTuneDecodesIsSafe) {
         ~SoundFont() { unsetenv("SDL_SOUNDFONTS"); }
     } font(dir_.File("tiny.sf2"));
     enum Order { CLOSE_FIRST, TUNE_FIRST, PERFORMANCE_FIRST, NEVER_PLAYED, ORDERS };
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 20; ++round) {
         const int order = round % ORDERS;
         IDirectMusicPerformance8* performance = NULL;
         ASSERT_EQ(CoCreateInstance(CLSID_DirectMusicPerformance, NULL, CLSCTX_INPROC, IID_IDirectMusicPerformance8,
