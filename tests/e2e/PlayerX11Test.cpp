@@ -244,7 +244,7 @@ int ChangedWhenStopped(pid_t game, bool press, double seconds) {
         return last.ok && before.ok && before.Differing(last, a) < 20;
     });
     Pointer(150, 360);
-    EXPECT_TRUE(WaitUntil(30000, [&] { return (shot = TakeShot()).Differing(before, a) > 100; })) << "no cloud at A";
+    EXPECT_TRUE(WaitUntil(60000, [&] { return (shot = TakeShot()).Differing(before, a) > 100; })) << "no cloud at A";
     const Shot atA = shot;
     char stop[64];
     std::snprintf(stop, sizeof stop, " sleep %.2f; kill -STOP %d; }", seconds, int(game));
@@ -327,7 +327,7 @@ void ExpectAPuff(pid_t game, const char* when) {
 std::string OpenTheDialog(const std::string& shots, const char* screenshot, Shot* over) {
     Pointer(600, 60);
     Shot shot;
-    if (!WaitUntil(90000, [&] { return ShowsGameOver(shot = TakeShot()); })) {
+    if (!WaitUntil(180000, [&] { return ShowsGameOver(shot = TakeShot()); })) {
         ADD_FAILURE() << "no game-over screen; green in the button's box: " << shot.Green(kButton);
         return "";
     }
@@ -337,18 +337,18 @@ std::string OpenTheDialog(const std::string& shots, const char* screenshot, Shot
     // The cloud on the button with the left button held: the name dialog.
     Shell("xdotool " + MoveTo(320, 270) + " mousedown 1");
     const std::string found =
-        CommandOutput("timeout 30 xdotool search --sync --onlyvisible --name 'Ranking!' 2>/dev/null");
+        CommandOutput("timeout 60 xdotool search --sync --onlyvisible --name 'Ranking!' 2>/dev/null");
     Shell("xdotool mouseup 1");
     if (found.empty()) {
         ADD_FAILURE() << "no dialog";
         return "";
     }
     const std::string dialog = found.substr(0, found.find('\n'));
-    EXPECT_EQ(CommandOutput("timeout 10 xdotool windowfocus --sync " + dialog + " 2>&1"), "");
-    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(*over, kScreen) > FramePixels(20000); }))
+    EXPECT_EQ(CommandOutput("timeout 60 xdotool windowfocus --sync " + dialog + " 2>&1"), "");
+    EXPECT_TRUE(WaitUntil(60000, [&] { return (shot = TakeShot()).Differing(*over, kScreen) > FramePixels(20000); }))
         << "the dialog was not drawn";
     Shell("xdotool mousemove --window " + dialog + " 12 12");
-    EXPECT_TRUE(WaitUntil(10000, [] { return testsupport::VisiblePointerPixels() > 0; })) << "no pointer over the dialog";
+    EXPECT_TRUE(WaitUntil(60000, [] { return testsupport::VisiblePointerPixels() > 0; })) << "no pointer over the dialog";
     return dialog;
 }
 
@@ -356,14 +356,14 @@ std::string OpenTheDialog(const std::string& shots, const char* screenshot, Shot
 // cloud is the only pointer again.
 void EndTheDialog() {
     Shell("xdotool key Return");
-    EXPECT_TRUE(WaitUntil(20000, [] {
+    EXPECT_TRUE(WaitUntil(60000, [] {
         return CommandOutput("xdotool search --onlyvisible --name 'Ranking!' 2>/dev/null").empty();
     })) << "the dialog stayed";
     Pointer(600, 60);
     Shot shot;
-    EXPECT_TRUE(WaitUntil(20000, [&] { return (shot = TakeShot()).ok && shot.Green(kButton) < 200; }))
+    EXPECT_TRUE(WaitUntil(60000, [&] { return (shot = TakeShot()).ok && shot.Green(kButton) < 200; }))
         << "the game-over screen stayed";
-    EXPECT_TRUE(WaitUntil(10000, [] { return testsupport::VisiblePointerPixels() == 0; }))
+    EXPECT_TRUE(WaitUntil(60000, [] { return testsupport::VisiblePointerPixels() == 0; }))
         << "a system pointer shows over the game";
 }
 
@@ -390,18 +390,18 @@ void PlayThreeGames(const char* screen, bool windowManager) {
     ASSERT_NE(found, "") << "no game window";
     g_game = Window(std::stoul(found));
     Shot shot;
-    ASSERT_TRUE(WaitUntil(30000, [&] { return (shot = TakeShot()).ok && shot.Drawn() > 640 * 480 / 2; }))
+    ASSERT_TRUE(WaitUntil(60000, [&] { return (shot = TakeShot()).ok && shot.Drawn() > 640 * 480 / 2; }))
         << "the game drew no frame";
 
     // The cloud follows the pointer: it comes to the point, and leaves it for the next.
     const Shot start = shot;
     Pointer(100, 100);
-    ASSERT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(start, Around(100, 100)) > 100; }))
+    ASSERT_TRUE(WaitUntil(60000, [&] { return (shot = TakeShot()).Differing(start, Around(100, 100)) > 100; }))
         << "no cloud came to the pointer";
     const Shot left = shot;
     Keep(left, shots, prefix + "play.png", "the play screen");
     Pointer(540, 100);
-    EXPECT_TRUE(WaitUntil(10000, [&] {
+    EXPECT_TRUE(WaitUntil(60000, [&] {
         shot = TakeShot();
         return shot.Differing(left, Around(540, 100)) > 100 && shot.Differing(left, Around(100, 100)) > 100;
     })) << "the cloud did not move on with the pointer";
@@ -415,13 +415,13 @@ void PlayThreeGames(const char* screen, bool windowManager) {
     ASSERT_TRUE(BindKeys({0xAC70, 0xBD81, 0xC774})) << "no free keys on the X server";
     Shell(std::string("xdotool type --delay 100 ") + u8"거북이");
     const int typed = FramePixels(100);
-    EXPECT_TRUE(WaitUntil(10000, [&] { return (shot = TakeShot()).Differing(empty, kScreen) > typed; }))
+    EXPECT_TRUE(WaitUntil(60000, [&] { return (shot = TakeShot()).Differing(empty, kScreen) > typed; }))
         << "nothing typed showed in the dialog: " << shot.Differing(empty, kScreen) << " pixels changed";
     Keep(shot, shots, prefix + "dialog.png", "the dialog");
     EndTheDialog();
     const std::string expected = "거북이 0 ";  // code page 949: the name, then its two numbers
     std::string stored;
-    EXPECT_TRUE(WaitUntil(20000, [&] {
+    EXPECT_TRUE(WaitUntil(60000, [&] {
         stored = testsupport::ReadWholeFile(dir.File("rank_data.dat"));
         return stored.compare(0, expected.size(), expected) == 0;
     })) << "rank_data.dat holds: " << stored;

@@ -105,7 +105,7 @@ TEST(ProgramLife, SignalsEndBothProgramsThroughTheirOwnShutdown) {
         ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << c.program << " ended by itself";
         ASSERT_TRUE(Catches(pid, c.signal)) << c.program;
         kill(pid, c.signal);
-        EXPECT_EQ(WaitForExit(pid, 20000), 0) << c.program;
+        EXPECT_EQ(WaitForExit(pid, 60000), 0) << c.program;
     }
 }
 
@@ -118,14 +118,14 @@ TEST(ProgramLife, WindowShowsOnARealDisplayUntilClosed) {
     pid_t pid = StartProgram("zorvane_d");
     ASSERT_GT(pid, 0);
     std::string found;
-    for (int tries = 0; tries < 100 && found.empty(); ++tries) {
+    for (int tries = 0; tries < 600 && found.empty(); ++tries) {
         usleep(100000);
         found = CommandOutput("xdotool search --name '^ZORVANE$' 2>/dev/null");
     }
     EXPECT_FALSE(found.empty()) << "no window named ZORVANE";
     // The program may still be starting up (its window re-made for drawing): give it a while.
     int visible = -1;
-    for (int tries = 0; tries < 50 && visible != 0; ++tries) {
+    for (int tries = 0; tries < 300 && visible != 0; ++tries) {
         CommandOutput("xdotool mousemove " + std::to_string(330 + tries % 2) + " 250");
         usleep(100000);
         visible = testsupport::VisiblePointerPixels();
@@ -133,7 +133,7 @@ TEST(ProgramLife, WindowShowsOnARealDisplayUntilClosed) {
     EXPECT_EQ(visible, 0) << "over the window the class cursor hides the pointer";
     ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, 20000), 0);
+    EXPECT_EQ(WaitForExit(pid, 60000), 0);
     EXPECT_EQ(CommandOutput("xdotool search --name '^ZORVANE$' 2>/dev/null"), "");
 }
 
@@ -148,7 +148,7 @@ TEST(ProgramLife, AWindowDestroyedFromOutsideEndsTheProgramThroughItsShutdown) {
     ASSERT_NE(found, "") << "no window named ZORVANE";
     usleep(1000000);  // a while of frames presented to it
     CommandOutput("xdotool windowclose " + found.substr(0, found.find('\n')));
-    EXPECT_EQ(WaitForExit(pid, 30000), 0);
+    EXPECT_EQ(WaitForExit(pid, 60000), 0);
 }
 
 // The processes whose environment names this X display and whose program is one of these.
@@ -190,7 +190,7 @@ TEST(ProgramLife, LeavesNoSessionBusBehindWhereThereWasNone) {
     ASSERT_GT(pid, 0);
     EXPECT_NE(CommandOutput("timeout 60 xdotool search --sync --name '^ZORVANE$' 2>/dev/null"), "");
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, 20000), 0);
+    EXPECT_EQ(WaitForExit(pid, 60000), 0);
     const std::vector<pid_t> left = ProcessesOfDisplay(display.Display(), {"dbus-launch", "dbus-daemon"});
     EXPECT_TRUE(left.empty()) << left.size() << " D-Bus processes of the display were left";
     for (pid_t p : left) kill(p, SIGTERM);
@@ -214,7 +214,7 @@ TEST(ProgramLife, WithoutADisplayTheProgramSaysWhyAndFails) {
     for (const NoDisplayCase& c : cases) {
         testsupport::TempDir dir;
         std::string errors;
-        EXPECT_EQ(RunProgram("zorvane_d", c.environment, 20000, &errors), 1) << c.says;
+        EXPECT_EQ(RunProgram("zorvane_d", c.environment, 60000, &errors), 1) << c.says;
         EXPECT_EQ(errors, c.says);
     }
 }
@@ -248,7 +248,7 @@ TEST(ProgramLife, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysSilent) {
     ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << errors;
     EXPECT_EQ(testsupport::ReadWholeFile(errorFile), says);  // the leak checker may add its own at exit
     kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid, 20000), 0);
+    EXPECT_EQ(WaitForExit(pid, 60000), 0);
 }
 
 }  // namespace

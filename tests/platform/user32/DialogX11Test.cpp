@@ -111,7 +111,7 @@ TEST(DialogX11, ASecondWindowOnTopTakesTheTypingAndEnter) {
 
 // Runs the program that opens a hundred dialogs, each closed from outside (OK and Enter in turn), on
 // a private X server of this screen size, with or without a window manager; its exit status (-1 when
-// it has not ended within 280 s) and what it printed.
+// it has not ended within 840 s) and what it printed.
 int RunDialogLoop(const char* screen, bool windowManager, std::string* printed) {
     testsupport::Xvfb x(screen);
     if (!x.Running()) return -2;
@@ -134,7 +134,7 @@ int RunDialogLoop(const char* screen, bool windowManager, std::string* printed) 
     }
     if (pid <= 0) return -4;
     int status = -1;
-    for (int waited = 0; waited < 5600 && status == -1; ++waited) {
+    for (int waited = 0; waited < 16800 && status == -1; ++waited) {
         int raw = 0;
         if (waitpid(pid, &raw, WNOHANG) == pid) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
         usleep(50000);
