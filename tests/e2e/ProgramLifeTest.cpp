@@ -103,7 +103,11 @@ TEST(ProgramLife, SignalsEndBothProgramsThroughTheirOwnShutdown) {
         for (int tries = 0; tries < 600 && !Catches(pid, c.signal); ++tries) usleep(50000);
         usleep(500000);
         ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << c.program << " ended by itself";
-        ASSERT_TRUE(Catches(pid, c.signal)) << c.program;
+        if (!Catches(pid, c.signal)) {
+            kill(pid, SIGKILL);  // the program is not left running
+            waitpid(pid, nullptr, 0);
+            FAIL() << c.program << " does not catch the signal";
+        }
         kill(pid, c.signal);
         EXPECT_EQ(WaitForExit(pid, 60000), 0) << c.program;
     }
