@@ -187,13 +187,17 @@ HRESULT WINAPI Performance::InitAudio(IDirectMusic** music, IDirectSound** sound
         if (audioOpen_ || opening_) return S_FALSE;
     }
     WaitForDevice();  // the ended thread of an open that failed
+    // SDL starts and ends its parts for one thread at a time (their counts, the signal handlers of
+    // its events), so its audio starts here and the thread only opens the device.
+    if (!sdlAudio_) sdlAudio_ = layer::InitSdl(SDL_INIT_AUDIO) == 0;
     std::lock_guard<std::mutex> lock(mutex_);
     opening_ = true;
     CountOpening(1);
     opener_ = SDL_CreateThread(&Performance::OpenOnThread, "zv-audio", this);
     if (opener_ != nullptr) return S_OK;
     Mix_Music* silence = nullptr;
-    const bool opened = OpenDevice(&silence);
+    const bool opened = sdlAudio_ ? OpenDevice(&silence) : false;
+    if (!sdlAudio_) NoSoundDevice();
     FinishOpening(opened, silence);
     return opened ? S_OK : DMUS_E_DRIVER_FAILED;
 }
@@ -201,24 +205,20 @@ HRESULT WINAPI Performance::InitAudio(IDirectMusic** music, IDirectSound** sound
 int Performance::OpenOnThread(void* performance) {
     Performance* self = static_cast<Performance*>(performance);
     Mix_Music* silence = nullptr;
-    const bool opened = OpenDevice(&silence);
+    const bool opened = self->sdlAudio_ ? OpenDevice(&silence) : false;
+    if (!self->sdlAudio_) NoSoundDevice();
     std::lock_guard<std::mutex> lock(self->mutex_);
     self->FinishOpening(opened, silence);
     return 0;
 }
 
-// The device and the mixer on it, with the music that plays while a tune decodes; it touches nothing
-// of the performance, so it runs without the lock.
+// The device and the mixer on it, with the music that plays while a tune decodes, once SDL's audio
+// has started; it touches nothing of the performance, so it runs without the lock.
 bool Performance::OpenDevice(Mix_Music** silence) {
-    if (layer::InitSdl(SDL_INIT_AUDIO) != 0) {
-        NoSoundDevice();
-        return false;
-    }
     SetAlsaErrorHandler(IgnoreAlsa);
     const int opened = Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkSamples);
     SetAlsaErrorHandler(nullptr);
     if (opened != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         NoSoundDevice();
         return false;
     }
@@ -399,7 +399,10 @@ HRESULT WINAPI Performance::CloseDown() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (MusicSegment* segment : refused_) segment->Release();
     refused_.clear();
-    if (!audioOpen_) return S_OK;
+    if (!audioOpen_) {
+        EndSdlAudio();
+        return S_OK;
+    }
     WaitForDecodingTunes();
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
@@ -416,9 +419,14 @@ HRESULT WINAPI Performance::CloseDown() {
     tune_ = nullptr;
     SetMixerOpen(false);
     Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EndSdlAudio();
     audioOpen_ = false;
     return S_OK;
+}
+
+void Performance::EndSdlAudio() {
+    if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudio_ = false;
 }
 
 }  // namespace layer

@@ -34,6 +34,7 @@ private:
 
     static int OpenOnThread(void* performance);
     static bool OpenDevice(Mix_Music** silence);
+    void EndSdlAudio();
     void FinishOpening(bool opened, Mix_Music* silence);
     void WaitForDevice();
     bool IsDownloaded(const MusicSegment* segment) const;
@@ -51,6 +52,7 @@ private:
     std::vector<MusicSegment*> refused_;  // downloaded while the device opened, unreadable once it was
     std::vector<Pending> pending_;
     SDL_Thread* opener_ = nullptr;  // touched by the calling thread alone
+    bool sdlAudio_ = false;  // SDL's audio started, by the calling thread alone (SDL's start is not for two)
 };
 
 }  // namespace layer
