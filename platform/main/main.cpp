@@ -14,13 +14,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 
 int main(int argc, char** argv) {
     layer::ReadPicturesAhead(".");
-    layer::LoadFontConfigAhead();
     if (!layer::EnsureVideo()) {
         const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : "zorvane";
         const char* slash = std::strrchr(name, '/');
         std::fprintf(stderr, "%s: %s\n", slash != nullptr ? slash + 1 : name, layer::VideoFailure());
         return 1;
     }
+    // Once the video's start has set the environment as it needs: fontconfig reads it on its thread.
+    layer::LoadFontConfigAhead();
     static char commandLine[] = "";
     return WinMain(GetModuleHandleA(NULL), NULL, commandLine, 10 /* SW_SHOWDEFAULT */);
 }
