@@ -236,7 +236,6 @@ int RunPaced(GameApp* app) {
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     layer::ReadPicturesAhead(".");  // as the game's own main does
-    layer::LoadFontConfigAhead();
     const bool known = argc == 3 &&
                        (strcmp(argv[1], "typical") == 0 || strcmp(argv[1], "full") == 0 ||
                         strcmp(argv[1], "paced") == 0 || strcmp(argv[1], "start") == 0) &&
@@ -251,6 +250,9 @@ int main(int argc, char** argv) {
     setenv("SDL_FRAMEBUFFER_ACCELERATION", argv[2], 1);
     setenv("SDL_RENDER_VSYNC", "0", 1);
     layer::SetPacing(kind == "start" || kind == "paced");
+    // As the game's own main does: fontconfig reads the environment on its thread, so it starts once
+    // the video's start has set the environment.
+    if (layer::EnsureVideo()) layer::LoadFontConfigAhead();
 
     GameApp* app = new GameApp();
     if (!app->Init()) {
