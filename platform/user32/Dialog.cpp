@@ -39,6 +39,7 @@ struct Dialog {
     bool ended;
     INT_PTR result;
     bool textInputWasActive;
+    bool paintPosted;  // a WM_PAINT waits in the queue
 };
 
 std::vector<Dialog*> g_dialogs;  // open dialogs, innermost last
@@ -62,16 +63,27 @@ DialogItem* Focused(Dialog* d) {
     return d->focus >= 0 ? &d->controls[d->focus] : nullptr;
 }
 
+size_t g_paints = 0;
+
 void Paint(Dialog* d) {
     SDL_Window* sdl = layer::SdlWindowOf(d->window);
     if (sdl == nullptr || d->ended) return;
     SDL_Surface* surface = SDL_GetWindowSurface(sdl);
     if (surface == nullptr) return;
+    g_paints++;
     SDL_FillRect(surface, nullptr, layer::DialogFaceColor(surface));
     for (size_t i = 0; i < d->controls.size(); i++) {
         layer::PaintControl(surface, d->font, d->controls[i], static_cast<int>(i) == d->focus);
     }
     SDL_UpdateWindowSurface(sdl);
+}
+
+// The window is painted once the input queued before it has been handled, as the platform makes
+// WM_PAINT only when no input waits: however much was typed at once, it is drawn once.
+void PaintSoon(Dialog* d) {
+    if (d->paintPosted || d->ended) return;
+    d->paintPosted = PostMessageA(d->window, WM_PAINT, 0, 0) != FALSE;
+    if (!d->paintPosted) Paint(d);
 }
 
 // The input method follows the caret of a focused edit field; text input is on only while one has the focus.
@@ -215,7 +227,7 @@ void OnEvent(HWND window, const SDL_Event* event, void* context) {
     case SDL_MOUSEBUTTONUP: OnMouseButton(d, event->button); break;
     default: break;
     }
-    Paint(d);
+    PaintSoon(d);
 }
 
 // The dialog's own window procedure: posted messages reach the dialog procedure; WM_CLOSE becomes the
@@ -225,6 +237,11 @@ LRESULT CALLBACK DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (d == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_CLOSE) {
         SendCommand(d, IDCANCEL);
+        return 0;
+    }
+    if (message == WM_PAINT) {
+        d->paintPosted = false;
+        Paint(d);
         return 0;
     }
     return d->proc(window, message, wParam, lParam);
@@ -376,6 +393,10 @@ void ActivateOwner(HWND owner) {
 
 namespace layer {
 
+size_t DialogPaints() {
+    return g_paints;
+}
+
 // Runs the modal loop on the game's message queue until EndDialog; the owner's SDL input events reach
 // no one meanwhile (the owner has no hook), so it takes no input. WM_QUIT ends the loop and is posted again.
 INT_PTR RunDialog(const DialogResource* resource, HWND owner, DLGPROC dialogProc, LPARAM initParam) {
@@ -390,6 +411,7 @@ INT_PTR RunDialog(const DialogResource* resource, HWND owner, DLGPROC dialogProc
     d->ended = false;
     d->result = 0;
     d->textInputWasActive = SDL_IsTextInputActive() == SDL_TRUE;
+    d->paintPosted = false;
     g_dialogs.push_back(d.get());
     if (!Build(d.get(), *resource, owner)) {
         Destroy(d.get());

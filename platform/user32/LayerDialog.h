@@ -16,6 +16,9 @@ INT_PTR RunDialog(const DialogResource* resource, HWND owner, DLGPROC dialogProc
 // dialog or the control does not exist.
 bool DialogControlRect(HWND dialog, int id, SDL_Rect* rect);
 
+// How many times the dialogs have been drawn on their windows since the program started.
+size_t DialogPaints();
+
 // The dialogs' window classes are registered again by the next dialog (after ForgetWindows).
 void ForgetDialogClasses();
 

@@ -181,6 +181,17 @@ TEST_F(DialogTest, TypedTextIsEditedAndStoredAsCodePage949) {
     EXPECT_EQ(script.commands, std::vector<int>{IDOK});
 }
 
+// Text typed faster than the dialog takes it is drawn once all of it has been taken, not once a key,
+// as the platform paints only when no input waits: a long run of keys costs no drawing of its own.
+TEST_F(DialogTest, KeysTypedAllAtOnceAreDrawnOnceTheyAreTaken) {
+    for (int i = 0; i < 2000; ++i) script.events.push_back(DialogText("a"));
+    script.events.push_back(DialogKey(SDLK_RETURN));
+    const size_t before = layer::DialogPaints();
+    Run();
+    EXPECT_EQ(script.nameAtEnd, std::string(255, 'a'));  // as much as ItemText reads
+    EXPECT_LT(layer::DialogPaints() - before, 5u);
+}
+
 // What the input method still composes when a command is given or the focus leaves the field goes
 // into the field first; a composition that the input method commits or takes back itself does not.
 struct CompositionCase {
