@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -46,6 +48,50 @@ TEST(D3DXMath, Transformation2DScalesThenRotatesThenTranslates) {
         EXPECT_NEAR(out.y, c.out.y, 1e-4) << c.name;
         EXPECT_FLOAT_EQ(m._33, 1.0f) << c.name;
         EXPECT_FLOAT_EQ(m._44, 1.0f) << c.name;
+    }
+}
+
+D3DXMATRIX Step(float m11, float m12, float m21, float m22, float m41, float m42) {
+    D3DXMATRIX m;
+    D3DXMatrixIdentity(&m);
+    m._11 = m11;
+    m._12 = m12;
+    m._21 = m21;
+    m._22 = m22;
+    m._41 = m41;
+    m._42 = m42;
+    return m;
+}
+
+// The replays rely on the transform's very bits: it is the product of its steps, each multiplied as
+// D3DXMatrixMultiply does, whatever the values (signed zeros, huge, tiny); where that is not a
+// number, so is the transform (which NaN depends on how the compiler orders the operands).
+TEST(D3DXMath, Transformation2DIsTheProductOfItsStepsBitForBit) {
+    const float odd[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-38f, -3e38f, 1e30f, INFINITY, NAN, 0.5f, 640.0f, -2.75f};
+    srand(20261216);
+    auto any = [&](int i) { return i % 3 == 0 ? odd[rand() % 12] : (rand() % 20001 - 10000) / 37.0f; };
+    for (int i = 0; i < 3000; ++i) {
+        const D3DXVECTOR2 sc(any(i), any(i + 1)), s(any(i + 2), any(i)), rc(any(i + 1), any(i + 2)), t(any(i), any(i));
+        const float scalingRotation = any(i + 1), rotation = any(i + 2);
+        D3DXMATRIX m;
+        D3DXMatrixTransformation2D(&m, &sc, scalingRotation, &s, &rc, rotation, &t);
+        auto turn = [](float a) { return Step(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0); };
+        const D3DXMATRIX steps[] = {Step(1, 0, 0, 1, -sc.x, -sc.y), turn(-scalingRotation), Step(s.x, 0, 0, s.y, 0, 0),
+                                    turn(scalingRotation),          Step(1, 0, 0, 1, sc.x, sc.y),
+                                    Step(1, 0, 0, 1, -rc.x, -rc.y), turn(rotation),
+                                    Step(1, 0, 0, 1, rc.x, rc.y),   Step(1, 0, 0, 1, t.x, t.y)};
+        D3DXMATRIX product = steps[0];
+        for (size_t k = 1; k < sizeof steps / sizeof steps[0]; ++k) D3DXMatrixMultiply(&product, &product, &steps[k]);
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                const float got = m.m[row][col], want = product.m[row][col];
+                if (std::isnan(want)) {
+                    ASSERT_TRUE(std::isnan(got)) << "case " << i << " element " << row << col;
+                } else {
+                    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "case " << i << " element " << row << col;
+                }
+            }
+        }
     }
 }
 
