@@ -4,7 +4,8 @@
 //        clicks ahead of them, then leaves the mouse until a crash; at each game over the cloud holds the
 //        button, the dialog is answered with a name and the next game starts.
 //   CASE full: 300 frames, unpaced, with every pool kept full while the game plays on: 500 turtles of
-//        the game's own mix in the air, 500 effects, 50 click puffs.
+//        the game's own mix in the air, 500 effects, 50 click puffs; the game's clock moves 16 ms a
+//        frame, so that every run times the same frames.
 //   CASE paced: 30 seconds of typical games presented paced at the display's refresh, as a player sees
 //        them, then 10 seconds of paced frames that only clear and present: the process's CPU time
 //        against the wall time of each.
@@ -30,6 +31,7 @@
 #include <string.h>
 #include <sys/resource.h>
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <cstdio>
 #include <string>
@@ -54,6 +56,7 @@
 #include "support/Desktop.h"
 #include "support/FramePointer.h"
 #include "user32/LayerWindow.h"
+#include "winmm/LayerTime.h"
 
 namespace {
 
@@ -140,6 +143,12 @@ void FillPools() {
         cursor->OnMouse(pressed);
         cursor->OnMouse(released);
     }
+}
+
+// The full case's clock: 16 ms a frame, so that every run plays the same frames.
+DWORD g_fullNow = 0;
+DWORD FullNow() {
+    return g_fullNow;
 }
 
 // What SDL shows the window's frames with: its renderer's name, or "software" for its own surface.
@@ -283,10 +292,15 @@ int main(int argc, char** argv) {
     Player player(app->GetHWND());
     std::vector<double> times[3];
     int playing = 0;
+    if (kind == "full") {
+        g_fullNow = timeGetTime();
+        layer::SetTimeSource(FullNow);
+    }
     const float end = app->GetTotalTime() + 40.0f;
     for (int frame = 0;; ++frame) {
         if (kind == "full") {
             if (frame >= 330) break;
+            g_fullNow += 16;
             testsupport::PointAtFramePixel(app->GetHWND(), 100, 100);
             FillPools();
         } else {
@@ -306,6 +320,7 @@ int main(int argc, char** argv) {
         }
     }
     layer::SetDrawingThreads(0);
+    layer::SetTimeSource(nullptr);
     const int gameOvers = player.GameOvers();
     app->Shutdown();
     delete app;
