@@ -402,9 +402,9 @@ void Compositor::Run(int top, int bottom) {
 void Compositor::RunCommands(uint32_t* target, size_t first, size_t end, int top, int bottom) {
     const VectorUnits vector = std::min(g_vectorUnits.load(), WidestVectorUnits());
     for (size_t i = first; i < end; ++i) {
-        const Command& c = commands_[i];
-        const int y0 = std::max(top, c.rect.top), y1 = std::min(bottom, c.rect.bottom);
+        const int y0 = std::max(top, rows_[i].top), y1 = std::min(bottom, rows_[i].bottom);
         if (y0 >= y1) continue;
+        const Command& c = commands_[i];
         switch (c.kind) {
         case Command::kFill:
             for (int y = y0; y < y1; ++y) FillSpan(target + size_t(y) * width_, c.rect.left, c.rect.right, c.colour);
@@ -483,8 +483,12 @@ void Compositor::KeepSamePrefix() {
 }
 
 void Compositor::Flush() {
+    ++flushes_;
     if (commands_.empty()) return;
     KeepSamePrefix();
+    // Each band looks through these, not through the commands themselves.
+    rows_.resize(commands_.size());
+    for (size_t i = 0; i < commands_.size(); ++i) rows_[i] = {commands_[i].rect.top, commands_[i].rect.bottom};
     const bool automatic = g_threads == 0;
     const int bands = (height_ + kBandRows - 1) / kBandRows;
     const int threads = std::min(automatic ? SuitableThreads() : int(g_threads), bands);

@@ -100,6 +100,8 @@ public:
 
     // Runs every recorded draw, in order; the frame is then up to date.
     void Flush();
+    // How many flushes have run: draws recorded before the count moved have been drawn.
+    uint64_t Flushes() const { return flushes_; }
     // The frame as 0xffRRGGBB pixels, rows top down; call Flush first.
     const uint32_t* Pixels() const { return frame_.get(); }
 
@@ -133,6 +135,10 @@ private:
     int height_ = 0;
     std::unique_ptr<uint32_t[]> frame_;
     std::vector<Command> commands_;
+    struct Rows {
+        int top, bottom;
+    };
+    std::vector<Rows> rows_;  // the rows each command touches, while a flush runs
     bool covered_ = false;  // the first command covers the whole frame: what it held before is moot
 
     // The frame as the first commands of the frames before left it, kept: a frame that begins with
@@ -143,6 +149,7 @@ private:
     uint64_t keptSources_ = 0, lastSources_ = 0;
     size_t startAt_ = 0;   // this flush: commands before it come from kept_
     bool remake_ = false;  // this flush: kept_ is made anew from them first
+    uint64_t flushes_ = 0;
     size_t cost_ = 0;  // pixels the recorded draws may touch (weighted by how they are sampled)
     double nsPerCost_ = 0;  // the CPU time a unit of cost took on the frames before
 

@@ -36,6 +36,7 @@ public:
     Compositor* BeginDrawing();
     // Runs the draws recorded so far: before a texture or glyph that they read changes or goes.
     void Flush() { compositor_.Flush(); }
+    uint64_t Flushes() const { return compositor_.Flushes(); }
     // Whether the window still exists.
     bool Alive() const;
     int Width() const { return compositor_.Width(); }

@@ -80,6 +80,7 @@ private:
     bool Offers(REFIID) const override { return false; }
     ~Font() {
         device_->Flush();  // draws recorded with the kept lines run before they go
+        retired_.clear();
         layer::Compositor::SourcesChanged();
         layer::CloseFont(font_);
         device_->Release();
@@ -87,12 +88,16 @@ private:
     const Mask* Glyph(Uint32 point);
     bool Compose(const std::string& utf8, Mask* line);
     const Mask* Render(const std::string& utf8);
+    void FreeRetired();
 
     layer::Device* device_;
     TTF_Font* font_;
     std::unordered_map<Uint32, Mask> glyphs_;
     std::unordered_map<std::string, Mask> lines_;
     uint64_t uses_ = 0;
+    // Lines no longer kept, whose masks draws recorded before flush retiredAt_ may still use.
+    std::vector<Mask> retired_;
+    uint64_t retiredAt_ = 0;
 };
 
 // Each glyph is rendered once and kept.
@@ -141,9 +146,17 @@ bool Font::Compose(const std::string& utf8, Mask* line) {
     return true;
 }
 
+void Font::FreeRetired() {
+    if (retired_.empty() || device_->Flushes() == retiredAt_) return;
+    retired_.clear();
+    layer::Compositor::SourcesChanged();
+}
+
 // Each distinct line is made once and kept (the least recently drawn goes when too many are kept):
-// from the kept glyphs, or rendered whole where shaping lays it out otherwise.
+// from the kept glyphs, or rendered whole where shaping lays it out otherwise. A line that goes is
+// freed once the draws recorded with it have run.
 const Mask* Font::Render(const std::string& utf8) {
+    FreeRetired();
     ++uses_;
     auto found = lines_.find(utf8);
     if (found != lines_.end()) {
@@ -155,13 +168,13 @@ const Mask* Font::Render(const std::string& utf8) {
     if (!Compose(utf8, &line) && !CoverageOf(TTF_RenderUTF8_Blended(font_, utf8.c_str(), white), &line)) return NULL;
     line.lastUse = uses_;
     if (lines_.size() >= kKeptLines) {
-        device_->Flush();  // the dropped line may be in a recorded draw
         auto oldest = lines_.begin();
         for (auto it = lines_.begin(); it != lines_.end(); ++it) {
             if (it->second.lastUse < oldest->second.lastUse) oldest = it;
         }
+        retired_.push_back(std::move(oldest->second));
+        retiredAt_ = device_->Flushes();
         lines_.erase(oldest);
-        layer::Compositor::SourcesChanged();
     }
     return &lines_.emplace(utf8, std::move(line)).first->second;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "LayerDevice.h"
 #include "layer/Fonts.h"
@@ -203,6 +204,39 @@ TEST_F(Drawing, TextLinesComeOutAsTheFontRendersThem) {
         }
     }
     layer::CloseFont(reference);
+    font->Release();
+}
+
+// A frame may draw more distinct lines than a font keeps: those it lets go while the frame's draws
+// wait are still drawn as they were when drawn, each as it comes out alone.
+TEST_F(Drawing, MoreLinesInAFrameThanTheFontKeepsAreAllDrawn) {
+    ID3DXFont* font = nullptr;
+    ASSERT_EQ(D3DXCreateFontA(device_, 12, 0, 0, 0, FALSE, HANGUL_CHARSET, OUT_TT_ONLY_PRECIS, 0, 0, "HYporM", &font),
+              D3D_OK);
+    const int kLines = 100;  // over the 64 a font keeps
+    auto boxOf = [](int i) { return RECT{10 + (i / 25) * 150, 10 + (i % 25) * 18, 150 + (i / 25) * 150, 26 + (i % 25) * 18}; };
+    auto draw = [&](int i) {
+        const std::string text = "Line " + std::to_string(i) + " of many";
+        RECT box = boxOf(i);
+        EXPECT_GT(font->DrawTextA(NULL, text.c_str(), -1, &box, DT_SINGLELINE, 0xffffffff), 0);
+    };
+    Clear();
+    for (int i = 0; i < kLines; ++i) draw(i);
+    const layer::FramePixels together = Present();
+    for (int i = 0; i < kLines; i += 7) {
+        Clear();
+        draw(i);
+        const layer::FramePixels alone = Present();
+        const RECT box = boxOf(i);
+        int inked = 0;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                ASSERT_EQ(together.At(x, y), alone.At(x, y)) << "line " << i << " at " << x << ", " << y;
+                inked += alone.At(x, y) != kClear;
+            }
+        }
+        EXPECT_GT(inked, 20) << "line " << i;
+    }
     font->Release();
 }
 
