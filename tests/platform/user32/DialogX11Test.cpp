@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "support/DialogWatchdog.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/WindowManager.h"
@@ -34,19 +35,6 @@ struct Seen {
 Seen g_seen;
 HWND g_owner = NULL;
 std::atomic<Uint32> g_dialogWindow{0};  // the SDL id of the dialog, once it is made
-
-// Closes the dialog if the typing never arrives, so that the test fails instead of hanging; armed
-// before the dialog runs, it waits on for a dialog that is not there yet.
-Uint32 Watchdog(Uint32, void*) {
-    const Uint32 dialog = g_dialogWindow;
-    if (dialog == 0) return 1000;
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    e.window.windowID = dialog;
-    SDL_PushEvent(&e);
-    return 0;
-}
 
 INT_PTR CALLBACK TypedProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
@@ -98,7 +86,7 @@ TEST(DialogX11, ASecondWindowOnTopTakesTheTypingAndEnter) {
     ASSERT_NE(g_owner, nullptr);
 
     g_dialogWindow = 0;
-    const SDL_TimerID watchdog = SDL_AddTimer(20000, Watchdog, nullptr);
+    const SDL_TimerID watchdog = SDL_AddTimer(20000, testsupport::CloseTheDialogWhenDue, &g_dialogWindow);
     ASSERT_NE(watchdog, 0) << SDL_GetError();
     DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCE(131), g_owner, TypedProc, 0);
     SDL_RemoveTimer(watchdog);
