@@ -24,6 +24,9 @@ public:
 
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
+    // Back to the initial state, for a new text.
+    void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
     // Converts as much as it can; leaves in/inLeft at the first byte it could not take and returns
     // the errno of the stop (0 when everything was converted).
     int Run(char** in, size_t* inLeft, std::string* out) {
@@ -48,17 +51,28 @@ private:
     iconv_t cd_;
 };
 
+// Each conversion is opened once on each thread that uses it and kept: opening one costs more than
+// converting a short text, and the edit fields convert on every key.
+Converter* Opened(bool toUtf8) {
+    thread_local Converter fromCp949("UTF-8", "CP949");
+    thread_local Converter toCp949("CP949", "UTF-8");
+    Converter* converter = toUtf8 ? &fromCp949 : &toCp949;
+    if (!converter->ok()) return nullptr;
+    converter->Reset();
+    return converter;
+}
+
 }  // namespace
 
 std::string Cp949ToUtf8(const char* text, size_t length) {
     std::string out;
     if (text == nullptr || length == 0) return out;
-    Converter converter("UTF-8", "CP949");
-    if (!converter.ok()) return out;
+    Converter* converter = Opened(true);
+    if (converter == nullptr) return out;
     char* in = const_cast<char*>(text);
     size_t inLeft = length;
     while (inLeft > 0) {
-        int stop = converter.Run(&in, &inLeft, &out);
+        int stop = converter->Run(&in, &inLeft, &out);
         if (stop == 0) break;
         out += kReplacement;
         if (stop == EINVAL) break;  // a lead byte without its trail byte at the very end
@@ -76,11 +90,11 @@ std::string Cp949ToUtf8(const char* text) {
 bool Utf8ToCp949(const char* text, size_t length, std::string* out) {
     out->clear();
     if (text == nullptr || length == 0) return true;
-    Converter converter("CP949", "UTF-8");
-    if (!converter.ok()) return false;
+    Converter* converter = Opened(false);
+    if (converter == nullptr) return false;
     char* in = const_cast<char*>(text);
     size_t inLeft = length;
-    if (converter.Run(&in, &inLeft, out) != 0) {
+    if (converter->Run(&in, &inLeft, out) != 0) {
         out->clear();
         return false;
     }
@@ -90,12 +104,12 @@ bool Utf8ToCp949(const char* text, size_t length, std::string* out) {
 std::string Utf8ToCp949Keeping(const char* text, size_t length) {
     std::string out;
     if (text == nullptr || length == 0) return out;
-    Converter converter("CP949", "UTF-8");
-    if (!converter.ok()) return out;
+    Converter* converter = Opened(false);
+    if (converter == nullptr) return out;
     char* in = const_cast<char*>(text);
     size_t inLeft = length;
     while (inLeft > 0) {
-        int stop = converter.Run(&in, &inLeft, &out);
+        int stop = converter->Run(&in, &inLeft, &out);
         if (stop == 0 || stop == EINVAL) break;  // done, or a character cut off at the end
         // EILSEQ: the whole UTF-8 sequence that has no code goes, as its lead byte tells its length.
         unsigned char lead = static_cast<unsigned char>(*in);

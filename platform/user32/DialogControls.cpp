@@ -165,17 +165,11 @@ void ScrollToCaret(DialogItem& edit, TTF_Font* font) {
     // Far off to the right: no nearer start than the field's width in characters before the caret.
     std::vector<size_t> starts = StartsBetween(edit.text, from, edit.caret);
     if (starts.size() > static_cast<size_t>(visible) + 1) starts.erase(starts.begin(), starts.end() - visible - 1);
-    if (Cp949Width(font, edit.text, starts.front(), edit.caret) <= visible) {
-        edit.firstShown = starts.front();
-        return;
-    }
-    // The earliest start from which the caret still shows, found from the caret backwards.
-    size_t first = edit.caret;
-    for (size_t i = starts.size() - 1; i-- > 0;) {
-        if (Cp949Width(font, edit.text, starts[i], edit.caret) > visible) break;
-        first = starts[i];
-    }
-    edit.firstShown = first;
+    // The earliest start from which the caret still shows, found from the first shown onwards: the text
+    // narrows as characters leave it on the left, so a key typed at the end measures twice.
+    size_t i = 0;
+    while (i + 1 < starts.size() && Cp949Width(font, edit.text, starts[i], edit.caret) > visible) i++;
+    edit.firstShown = starts[i];
 }
 
 }  // namespace

@@ -63,4 +63,29 @@ TEST(DialogControls, AKeyCostsAsMuchInALongTextAsInAShortOne) {
     layer::CloseFont(font);
 }
 
+// A key typed at the end of a full field measures what shows about twice, not once for each character
+// shown; the field still shows as much as fits before the caret.
+TEST(DialogControls, AKeyTypedAtTheEndOfAFullFieldMeasuresWhatShowsAboutTwice) {
+    TTF_Font* font = layer::OpenFontByCharHeight("MS Shell Dlg", 11, 400);
+    ASSERT_NE(font, nullptr);
+    const char* const characters[] = {"a", "i", "W", "가"};
+    for (const char* typed : characters) {
+        layer::DialogItem edit = NameField();
+        for (int i = 0; i < 200; i++) ASSERT_TRUE(layer::EditInsertUtf8(edit, typed, font)) << typed;
+        size_t before = layer::EditBytesMeasured();
+        ASSERT_TRUE(layer::EditInsertUtf8(edit, typed, font));
+        const size_t measured = layer::EditBytesMeasured() - before;
+        const size_t shown = edit.caret - edit.firstShown;
+        ASSERT_GT(shown, 0u) << typed;
+        EXPECT_LE(measured, 3 * shown) << typed;
+
+        // The caret shows at the right, and one character more on the left would push it out.
+        const int right = edit.rect.x + edit.rect.w - 3;
+        EXPECT_LE(layer::EditCaretRect(edit, font).x, right) << typed;
+        edit.firstShown -= edit.text.size() / 201;  // the bytes of one character
+        EXPECT_GT(layer::EditCaretRect(edit, font).x, right) << typed;
+    }
+    layer::CloseFont(font);
+}
+
 }  // namespace
