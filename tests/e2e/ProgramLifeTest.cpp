@@ -6,6 +6,10 @@
 
 #include <dirent.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -198,6 +202,101 @@ TEST(ProgramLife, LeavesNoSessionBusBehindWhereThereWasNone) {
     const std::vector<pid_t> left = ProcessesOfDisplay(display.Display(), {"dbus-launch", "dbus-daemon"});
     EXPECT_TRUE(left.empty()) << left.size() << " D-Bus processes of the display were left";
     for (pid_t p : left) kill(p, SIGTERM);
+}
+
+// A started program that the test leaves early is killed by its id, not left running.
+struct KilledUnlessEnded {
+    pid_t pid;
+    ~KilledUnlessEnded() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+// The dark pixels of the X window as the server shows it; -1 when it cannot be read.
+int DarkPixels(unsigned long window) {
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) return -1;
+    int dark = -1;
+    XWindowAttributes shape;
+    XImage* image = XGetWindowAttributes(x, window, &shape) != 0
+                        ? XGetImage(x, window, 0, 0, shape.width, shape.height, AllPlanes, ZPixmap)
+                        : nullptr;
+    if (image != nullptr) {
+        dark = 0;
+        for (int row = 0; row < shape.height; ++row) {
+            for (int col = 0; col < shape.width; ++col) {
+                const unsigned long p = XGetPixel(image, col, row);
+                dark += (p >> 16 & 0xff) + (p >> 8 & 0xff) + (p & 0xff) < 3 * 0x80;
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return dark;
+}
+
+// Types the letter a count times into the X window all at once, each press sent to the window
+// straight, far faster than the program takes them. Presses only, as a key held down gives them: at
+// each release SDL looks through all the input still waiting, and would take the keys slowly itself.
+bool TypeAtOnce(unsigned long window, int count) {
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) return false;
+    XKeyEvent key{};
+    key.display = x;
+    key.window = window;
+    key.root = DefaultRootWindow(x);
+    key.time = CurrentTime;
+    key.same_screen = True;
+    key.type = KeyPress;
+    key.keycode = XKeysymToKeycode(x, XK_a);
+    bool sent = key.keycode != 0;
+    for (int i = 0; i < count && sent; ++i) {
+        sent = XSendEvent(x, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&key)) != 0;
+    }
+    XSync(x, False);
+    XCloseDisplay(x);
+    return sent;
+}
+
+// A signal while the name dialog is open ends the program through its shutdown, however much was
+// typed into the name field and is still to be taken: twenty-five thousand keys typed in a moment,
+// each two of SDL's events, of the 65,535 its queue holds. Nothing is stored, as the dialog was never
+// confirmed.
+TEST(ProgramLife, ASignalEndsTheProgramWhateverWasTypedIntoTheDialog) {
+    testsupport::Xvfb display;
+    if (!display.Running()) GTEST_SKIP() << "no X server could be started";
+    testsupport::TempDir dir;
+    pid_t pid = StartProgram("zorvane_d");
+    ASSERT_GT(pid, 0);
+    KilledUnlessEnded program{pid};
+    ASSERT_NE(CommandOutput("timeout 60 xdotool search --sync --name '^ZORVANE$' 2>/dev/null"), "");
+    // Left alone, a turtle crashes before long; the cloud presses the game-over button, again and
+    // again until the dialog shows.
+    std::string found;
+    for (int tries = 0; tries < 300 && found.empty(); ++tries) {
+        CommandOutput("xdotool mousemove 320 270 mousedown 1 sleep 0.3 mouseup 1 2>/dev/null");
+        found = CommandOutput("xdotool search --onlyvisible --name 'Ranking!' 2>/dev/null");
+    }
+    ASSERT_NE(found, "") << "no name dialog";
+    const unsigned long dialog = std::stoul(found);
+    ASSERT_EQ(CommandOutput("timeout 10 xdotool windowfocus --sync " + std::to_string(dialog) + " 2>&1"), "");
+    // A few keys first, to see that what is typed reaches the field.
+    const int empty = DarkPixels(dialog);
+    ASSERT_TRUE(TypeAtOnce(dialog, 10));
+    int shown = empty;
+    for (int tries = 0; tries < 200 && shown < empty + 20; ++tries) {
+        usleep(100000);
+        shown = DarkPixels(dialog);
+    }
+    ASSERT_GE(shown, empty + 20) << "nothing typed showed in the name field";
+
+    ASSERT_TRUE(TypeAtOnce(dialog, 25000));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, 60000), 0) << "not ended within a minute of the signal";
+    program.pid = 0;
+    EXPECT_NE(access("rank_data.dat", F_OK), 0) << "a name was stored";
 }
 
 struct NoDisplayCase {
