@@ -82,8 +82,18 @@ int RunProgram(const std::string& name, std::initializer_list<Variable> changes,
     return status;
 }
 
-// Whether the process has a handler of its own for the signal (from /proc: SigCgt).
+// The file a process runs, from /proc.
+std::string ExecutableOf(const std::string& process) {
+    char path[4096];
+    const ssize_t length = readlink(("/proc/" + process + "/exe").c_str(), path, sizeof path - 1);
+    return length > 0 ? std::string(path, size_t(length)) : std::string();
+}
+
+// Whether the process has a handler of its own for the signal (from /proc: SigCgt). A child forked
+// but not yet running its program holds this test's handlers (SDL's, once a test has started the
+// game in this process), not its own.
 bool Catches(pid_t pid, int signal) {
+    if (ExecutableOf(std::to_string(pid)) == ExecutableOf("self")) return false;
     std::string status = CommandOutput("cat /proc/" + std::to_string(pid) + "/status 2>/dev/null");
     size_t at = status.find("SigCgt:");
     if (at == std::string::npos) return false;
