@@ -17,6 +17,10 @@ bool EnsureVideo();
 // before the first start, a session bus that cannot be found is made unreachable instead.
 int InitSdl(Uint32 flags);
 
+// Has SDL's quits counted as it sends them (once SDL's events are up; InitSdl does it), so that the
+// message pump also handles one that SDL's full queue dropped.
+void CountQuits();
+
 // Why EnsureVideo failed, as one line for the player; empty while it has not failed.
 const char* VideoFailure();
 

@@ -100,7 +100,9 @@ int InitSdl(Uint32 flags) {
         // An address of no known kind: libdbus reaches no bus and starts none.
         if (!SessionBusCanBeFound()) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
-    return (flags & SDL_INIT_VIDEO) != 0 ? InitSdlWithoutItsIme(flags) : SDL_InitSubSystem(flags);
+    const int result = (flags & SDL_INIT_VIDEO) != 0 ? InitSdlWithoutItsIme(flags) : SDL_InitSubSystem(flags);
+    if (result == 0 && SDL_WasInit(SDL_INIT_EVENTS) != 0) CountQuits();
+    return result;
 }
 
 bool EnsureVideo() {

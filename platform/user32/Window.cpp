@@ -7,6 +7,7 @@
 #include <mmsystem.h>
 #include <string.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -145,13 +146,30 @@ void HandleSdlEvent(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) PostClose(w->handle);
 }
 
+// The quits SDL has sent since the last pump, counted as it sends them: SDL drops an event that its
+// full queue cannot take, and a signal that came while much input waited would be lost with it.
+std::atomic<int> g_quitsSent{0};
+
+int CountQuit(void*, SDL_Event* event) {
+    if (event->type == SDL_QUIT) g_quitsSent++;
+    return 0;
+}
+
 // SDL's event subsystem also turns SIGINT and SIGTERM into SDL_QUIT, so it is started here when no
-// window has started it: a signal then ends the program also when no display could be opened.
+// window has started it: a signal then ends the program also when no display could be opened. A quit
+// that SDL sent but could not queue is handled once the queue has been emptied.
 void PumpSdl() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && layer::InitSdl(SDL_INIT_EVENTS) != 0) return;
     SDL_Event event;
+    int quitsTaken = 0;
     while (SDL_PollEvent(&event) == 1) {
+        if (event.type == SDL_QUIT) ++quitsTaken;
         if (layer::FilterImeEvent(event, HandleSdlEvent)) HandleSdlEvent(event);
+    }
+    if (g_quitsSent.exchange(0) > quitsTaken) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        HandleSdlEvent(quit);
     }
     layer::PollIme(HandleSdlEvent);
     EndWindowsGoneOutside();
@@ -278,6 +296,11 @@ HWND ParentOf(HWND window) {
 int ChildIdOf(HWND window) {
     Window* w = Find(window);
     return w != nullptr ? w->childId : 0;
+}
+
+void CountQuits() {
+    SDL_DelEventWatch(CountQuit, nullptr);
+    SDL_AddEventWatch(CountQuit, nullptr);
 }
 
 }  // namespace layer

@@ -248,10 +248,29 @@ void TakeQuitAfterSignal(int signal) {
     _exit(3);
 }
 
+// As above, with SDL's queue full of input still to be taken when the signal comes: SDL cannot queue
+// its quit, and the message loop ends all the same once the input has been taken.
+void TakeQuitAfterSignalBehindAFullQueue(int signal) {
+    MSG msg{};
+    PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE);
+    SDL_Event input{};
+    input.type = SDL_USEREVENT;
+    int queued = 0;
+    while (SDL_PushEvent(&input) == 1) ++queued;
+    if (queued < 1000) _exit(4);  // the queue did not fill
+    raise(signal);
+    for (int tries = 0; tries < 100; ++tries) {
+        if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE) && msg.message == WM_QUIT) _exit(0);
+        SDL_Delay(10);
+    }
+    _exit(3);
+}
+
 TEST(WindowSignals, SignalWithoutAnyWindowEndsTheMessageLoop) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, in which SDL was never started
     for (int signal : {SIGTERM, SIGINT}) {
         EXPECT_EXIT(TakeQuitAfterSignal(signal), ::testing::ExitedWithCode(0), "") << signal;
+        EXPECT_EXIT(TakeQuitAfterSignalBehindAFullQueue(signal), ::testing::ExitedWithCode(0), "") << signal;
     }
 }
 
